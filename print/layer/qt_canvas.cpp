@@ -1,7 +1,7 @@
 #include "print/layer/qt_canvas.h"
 
 #include <QFont>
-#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QString>
 #include <QTransform>
 
@@ -19,7 +19,7 @@ QColor ToQColor(TColour c) { return QColor(c.Red, c.Green, c.Blue); }
 }  // namespace
 
 TQtCanvas::TQtCanvas(QPagedPaintDevice &device, std::string cannotStart)
-    : device_(device), cannotStart_(std::move(cannotStart)) {
+    : device_(device), cannotStart_(std::move(cannotStart)), shapes_(std::make_unique<TTextShapes>(device)) {
     // The sheets name the fonts of the Japanese desktop; without the
     // substitutes Qt would pick an arbitrary face for them.
     if (QFont::substitutes(dorv::kMsMincho).isEmpty()) InstallFontSubstitutes();
@@ -54,30 +54,65 @@ void TQtCanvas::BeginNextPage() {
 bool TQtCanvas::Ready() { return began_ && !finished_ && painter_.isActive(); }
 
 void TQtCanvas::ApplyState() {
-    painter_.setTransform(QTransform::fromScale(UnitScaleX(), UnitScaleY()));
+    // Only what changed: the PDF engine writes its whole graphics state
+    // again at every change of the painter's transform or brush.
+    const QTransform transform = QTransform::fromScale(UnitScaleX(), UnitScaleY());
+    if (painter_.worldTransform() != transform) painter_.setWorldTransform(transform);
     QPen pen(Qt::black);
     pen.setWidthF(PenWidth());
     painter_.setPen(pen);
-    painter_.setBrush(ToQColor(BrushColour()));
+    SetBrush(ToQColor(BrushColour()));
+}
+
+void TQtCanvas::SetBrush(const QColor &colour) {
+    const QBrush &brush = painter_.brush();
+    if (brush.style() != Qt::SolidPattern || brush.color() != colour || !brush.transform().isIdentity())
+        painter_.setBrush(colour);
+}
+
+const QFont &TQtCanvas::PainterFont(const TCanvasFont &f, std::string &key) {
+    key = f.Name;
+    key += '\0';
+    key.append(reinterpret_cast<const char *>(&f.Size), sizeof f.Size);
+    key += f.FixedPitch ? 'F' : 'P';
+    key += f.Bold ? 'B' : 'N';
+    auto found = fonts_.find(key);
+    if (found == fonts_.end()) {
+        QFont font(ToQString(f.Name));
+        font.setPointSizeF(f.Size);
+        font.setFixedPitch(f.FixedPitch);
+        font.setBold(f.Bold);
+        // Kerning would move the fixed-pitch columns.
+        font.setKerning(false);
+        // The font as the painter resolves it for the device.
+        painter_.setFont(font);
+        painterFont_ = key;
+        found = fonts_.emplace(key, painter_.font()).first;
+    }
+    return found->second;
 }
 
 void TQtCanvas::DrawText(int x, int y, std::string_view utf8) {
     if (!Ready()) return;
     ApplyState();
     const TCanvasFont &f = Font();
-    QFont font(ToQString(f.Name));
-    font.setPointSizeF(f.Size);
-    font.setFixedPitch(f.FixedPitch);
-    font.setBold(f.Bold);
-    // Kerning would move the fixed-pitch columns.
-    font.setKerning(false);
-    painter_.setFont(font);
-    const QString text = ToQString(utf8);
-    const QFontMetricsF metrics(painter_.font(), &device_);
-    const QRectF cell(x, y, metrics.horizontalAdvance(text), metrics.height());
-    painter_.fillRect(cell, ToQColor(BrushColour()));
+    std::string key;
+    const QFont &font = PainterFont(f, key);
+    const TTextShape &shape = shapes_->Shape(key, font, utf8);
+    // The background as fillRect draws it, without setting the brush twice.
+    painter_.setPen(Qt::NoPen);
+    painter_.drawRect(QRectF(x, y, shape.width, shape.height));
     painter_.setPen(ToQColor(f.Colour));
-    painter_.drawText(QPointF(x, y + metrics.ascent()), text);
+    const QPointF baseline(x, y + shape.ascent);
+    if (shape.laidOut) {
+        for (const QGlyphRun &run : shape.glyphs) painter_.drawGlyphRun(baseline, run);
+        return;
+    }
+    if (painterFont_ != key) {
+        painter_.setFont(font);
+        painterFont_ = key;
+    }
+    painter_.drawText(baseline, ToQString(utf8));
 }
 
 void TQtCanvas::DrawLine(int x1, int y1, int x2, int y2) {
