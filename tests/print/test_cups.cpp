@@ -4,7 +4,8 @@
 // is told and gets nothing, and a queue that rejects jobs, a stopped queue
 // and a printer removed after it was chosen are told in Japanese by the
 // layer and by every sheet's form. A print with nothing to print starts no
-// job and says so.
+// job and says so; one with printers but no default one becomes a PDF and
+// says that no default printer is set.
 #include "print/forms/DorvPrintIchiran.h"
 #include "print/layer/print_job.h"
 #include "print/layer/print_system.h"

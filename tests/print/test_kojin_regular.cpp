@@ -1,8 +1,9 @@
 // The individual result sheet of a regular test of the sample school,
 // printed through its form into a PDF: the nine charts where the sheet puts
 // them with the student's band drawn in its own colour, the student's
-// scores and the grade's means as the data hold them, and nothing outside
-// the printable page.
+// scores and the grade's means as the data hold them, nothing outside the
+// printable page, and every sheet of a grade's print as the student's sheet
+// printed alone.
 #include "print/layer/print_job.h"
 #include "print/pages/kojin_page.h"
 #include "print/views/dosu_chart.h"
