@@ -89,6 +89,7 @@ TPrintJob::TPrintJob(const QString &sheetName, TOrientation orientation) : sheet
         layout = QPageLayout(QPageSize(QPageSize::A4), QtOrientation(orientation),
                              QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
         pdfPath_ = PdfPathForSheet(sheetName);
+        noDefaultAmongPrinters_ = PrintSystem().HasPrinters();
         cannotStart = "印刷を開始できません。ファイル " + Utf8(pdfPath_) + " を作成できません";
     } else {
         layout = PrinterLayout(printerName_, orientation);
@@ -145,8 +146,12 @@ void TellWhereThePrintWent(QWidget *parent, const TPrintJob &job) {
         return;
     }
     if (job.PdfPath().isEmpty() || job.PageCount() == 0) return;
-    Services().showMessage(parent, QStringLiteral("プリンタが見つからないため、ファイル %1 に保存しました")
-                                       .arg(QDir::toNativeSeparators(job.PdfPath())));
+    // With printers but no default one, choosing one as the default is what
+    // the user is missing, not a printer.
+    const QString why = job.NoDefaultAmongPrinters() ? QStringLiteral("既定のプリンタが設定されていない")
+                                                     : QStringLiteral("プリンタが見つからない");
+    Services().showMessage(
+        parent, QStringLiteral("%1ため、ファイル %2 に保存しました").arg(why, QDir::toNativeSeparators(job.PdfPath())));
 }
 
 }  // namespace dorv::print

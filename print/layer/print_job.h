@@ -57,6 +57,9 @@ public:
     // The PDF written (or to be written) when there is no default printer;
     // empty when the job goes to a printer.
     QString PdfPath() const { return pdfPath_; }
+    // The job became a PDF although the machine has printers: none of them
+    // is set as the default one.
+    bool NoDefaultAmongPrinters() const { return noDefaultAmongPrinters_; }
     // The printer the job goes to; empty when it becomes a PDF.
     QString PrinterName() const { return printerName_; }
     // Pages started so far.
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<TQtCanvas> canvas_;
     bool ended_ = false;
     bool waiting_ = false;
+    bool noDefaultAmongPrinters_ = false;
 };
 
 // The PDF file a sheet would be written to at this moment (a free name in
@@ -80,7 +84,8 @@ private:
 QString PdfPathForSheet(const QString &sheetName);
 
 // After a print action, in one message box: where the document went when it
-// became a PDF, or that it waits in the queue of a stopped printer. Nothing
+// became a PDF (and why: no printer, or printers without a default one), or
+// that it waits in the queue of a stopped printer. Nothing
 // for a job a working printer took or that printed no page.
 void TellWhereThePrintWent(QWidget *parent, const TPrintJob &job);
 

@@ -32,6 +32,8 @@ TQueue QueueOf(const QByteArray &printer) {
 
 QString TPrintSystem::DefaultPrinter() { return QPrinterInfo::defaultPrinterName(); }
 
+bool TPrintSystem::HasPrinters() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
 TSubmission TPrintSystem::Submit(const QString &printer, const QString &pdf, const QString &title) {
     const QByteArray name = printer.toLocal8Bit();
     cups_option_t *options = nullptr;

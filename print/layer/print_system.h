@@ -1,6 +1,7 @@
 // The machine's printing system as the print jobs see it: which printer is
-// the default one, and handing it a finished document. Behind one
-// replaceable object so that tests can put in a system of their own.
+// the default one, whether there is any printer, and handing a printer a
+// finished document. Behind one replaceable object so that tests can put in
+// a system of their own.
 #pragma once
 
 #include <QString>
@@ -27,6 +28,8 @@ public:
 
     // The default printer's name; empty when there is none.
     virtual QString DefaultPrinter();
+    // Whether the system knows any printer at all, default or not.
+    virtual bool HasPrinters();
     // Hands the PDF file `pdf` to `printer` as one job titled `title`, on A4
     // paper, and tells what became of it.
     virtual TSubmission Submit(const QString &printer, const QString &pdf, const QString &title);

@@ -9,6 +9,7 @@ namespace dorv::testing {
 class NoPrinterSystem : public print::TPrintSystem {
 public:
     QString DefaultPrinter() override { return {}; }
+    bool HasPrinters() override { return false; }
     // With no printer there is nothing to hand a job to; a job that tries
     // anyway is refused loudly.
     print::TSubmission Submit(const QString &, const QString &, const QString &) override {

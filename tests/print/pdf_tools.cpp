@@ -28,7 +28,11 @@ QString PdfText(const QString &pdf, int page) {
 
 QString PdfFonts(const QString &pdf) { return RunTool("pdffonts", {pdf}); }
 
-QString PdfBboxes(const QString &pdf) { return RunTool("pdftotext", {"-bbox", "-enc", "UTF-8", pdf, "-"}); }
+QString PdfBboxes(const QString &pdf, int page) {
+    QStringList args{"-bbox", "-enc", "UTF-8"};
+    if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
+    return RunTool("pdftotext", args << pdf << "-");
+}
 
 QImage PdfPage(const QString &pdf, int page, int dpi, const QString &pngStem) {
     const QString p = QString::number(page);
@@ -93,29 +97,32 @@ QString Describe(const PdfWord &w) {
 
 }  // namespace
 
+QString PdfPageDifference(const QString &a, int pageA, const QString &b, int pageB, int dpi, const QString &pngStem) {
+    const QList<PdfWord> x = WordsByPage(PdfBboxes(a, pageA)).value(0), y = WordsByPage(PdfBboxes(b, pageB)).value(0);
+    if (x.size() != y.size()) return QString("%1 words beside %2").arg(x.size()).arg(y.size());
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        constexpr double kPoint = 1e-5;
+        const PdfWord &u = x[i], &v = y[i];
+        if (u.text != v.text || std::abs(u.xMin - v.xMin) > kPoint || std::abs(u.yMin - v.yMin) > kPoint ||
+            std::abs(u.xMax - v.xMax) > kPoint || std::abs(u.yMax - v.yMax) > kPoint)
+            return QString("%1 beside %2").arg(Describe(u), Describe(v));
+    }
+    const QImage imageA = PdfPage(a, pageA, dpi, pngStem + "-a");
+    const QImage imageB = PdfPage(b, pageB, dpi, pngStem + "-b");
+    if (imageA.isNull() || imageA.size() != imageB.size()) return QString("not rendered");
+    int differ = 0;
+    for (int row = 0; row < imageA.height(); ++row)
+        for (int col = 0; col < imageA.width(); ++col) differ += imageA.pixel(col, row) != imageB.pixel(col, row);
+    if (differ > 0) return QString("%1 pixels differ").arg(differ);
+    return {};
+}
+
 QString PdfDifference(const QString &a, const QString &b, int dpi, const QString &pngStem) {
     const int pages = PdfPageCount(a);
     if (pages < 1 || pages != PdfPageCount(b)) return QString("%1 pages beside %2").arg(pages).arg(PdfPageCount(b));
-    const auto wordsA = WordsByPage(PdfBboxes(a));
-    const auto wordsB = WordsByPage(PdfBboxes(b));
-    for (int p = 0; p < pages; ++p) {
-        const QList<PdfWord> &x = wordsA.value(p), &y = wordsB.value(p);
-        if (x.size() != y.size()) return QString("page %1: %2 words beside %3").arg(p + 1).arg(x.size()).arg(y.size());
-        for (qsizetype i = 0; i < x.size(); ++i) {
-            constexpr double kPoint = 1e-5;
-            const PdfWord &u = x[i], &v = y[i];
-            if (u.text != v.text || std::abs(u.xMin - v.xMin) > kPoint || std::abs(u.yMin - v.yMin) > kPoint ||
-                std::abs(u.xMax - v.xMax) > kPoint || std::abs(u.yMax - v.yMax) > kPoint)
-                return QString("page %1: %2 beside %3").arg(p + 1).arg(Describe(u), Describe(v));
-        }
-        const QImage imageA = PdfPage(a, p + 1, dpi, pngStem + "-a");
-        const QImage imageB = PdfPage(b, p + 1, dpi, pngStem + "-b");
-        if (imageA.isNull() || imageA.size() != imageB.size()) return QString("page %1 not rendered").arg(p + 1);
-        int differ = 0;
-        for (int row = 0; row < imageA.height(); ++row)
-            for (int col = 0; col < imageA.width(); ++col) differ += imageA.pixel(col, row) != imageB.pixel(col, row);
-        if (differ > 0) return QString("page %1: %2 pixels differ").arg(p + 1).arg(differ);
-    }
+    for (int p = 1; p <= pages; ++p)
+        if (const QString d = PdfPageDifference(a, p, b, p, dpi, pngStem); !d.isEmpty())
+            return QString("page %1: %2").arg(p).arg(d);
     return {};
 }
 

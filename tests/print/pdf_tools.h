@@ -12,10 +12,10 @@ namespace dorv::testing {
 // Standard output of a program; empty when it could not run or failed.
 QString RunTool(const QString &program, const QStringList &arguments);
 
-QString PdfInfo(const QString &pdf);                // pdfinfo
-QString PdfText(const QString &pdf, int page = 0);  // pdftotext -layout, one page or all
-QString PdfFonts(const QString &pdf);               // pdffonts
-QString PdfBboxes(const QString &pdf);              // pdftotext -bbox (XHTML)
+QString PdfInfo(const QString &pdf);                  // pdfinfo
+QString PdfText(const QString &pdf, int page = 0);    // pdftotext -layout, one page or all
+QString PdfFonts(const QString &pdf);                 // pdffonts
+QString PdfBboxes(const QString &pdf, int page = 0);  // pdftotext -bbox (XHTML), one page or all
 // One page rendered at `dpi` (pdftoppm); a null image on failure.
 QImage PdfPage(const QString &pdf, int page, int dpi, const QString &pngStem);
 
@@ -38,6 +38,8 @@ QList<PdfWord> PdfWords(const QString &bboxes);
 // of a point, in any order) and every pixel of each page rendered at `dpi`.
 // `pngStem` names the rendered pages' files.
 QString PdfDifference(const QString &a, const QString &b, int dpi, const QString &pngStem);
+// The same for page `pageA` of `a` beside page `pageB` of `b`.
+QString PdfPageDifference(const QString &a, int pageA, const QString &b, int pageB, int dpi, const QString &pngStem);
 
 // The bounding box of the first word of the bbox listing equal to `word`, in
 // points from the page's top-left corner; false when not found.

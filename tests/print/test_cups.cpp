@@ -4,7 +4,8 @@
 // is told and gets nothing, and a queue that rejects jobs, a stopped queue
 // and a printer removed after it was chosen are told in Japanese by the
 // layer and by every sheet's form. A print with nothing to print starts no
-// job and says so.
+// job and says so; one with printers but no default one becomes a PDF and
+// says that no default printer is set.
 #include "print/forms/DorvPrintIchiran.h"
 #include "print/layer/print_job.h"
 #include "print/layer/print_system.h"
@@ -249,6 +250,55 @@ TEST_F(PrinterTestSheets, NothingToPrintStartsNoJobAndSaysSo) {
                {false, "2年には組がないため、印刷するものがありません", 0});
     ExpectEach(*sandbox_, {{form_.get(), form_->btnPrintOut, true}},
                {false, "2年には生徒がいないため、印刷するものがありません", 0});
+}
+
+// Printers the scheduler knows, none of them the default one (the default
+// printer was taken away); then no printer at all. Each press writes its
+// PDF, hands nothing to the scheduler and tells why the sheet became a file.
+TEST_F(PrinterTestSheets, WithoutADefaultPrinterTheSheetsBecomePdfsAndSayWhy) {
+    CupsSandbox &cups = CupsSandbox::Get();
+    ASSERT_TRUE(cups.Add(kGone) && cups.MakeDefault(kGone.name) && cups.Remove(kGone.name));
+    ASSERT_EQ(print::PrintSystem().DefaultPrinter(), "");
+    // The printers come back for the tests after this one, however it ends.
+    struct Restore {
+        ~Restore() {
+            for (const testing::CupsPrinter &p : {kWideMargins, kLetterOnly})
+                if (!CupsSandbox::Get().Add(p)) ADD_FAILURE() << "cannot add " << p.name.toStdString() << " again";
+        }
+    } restore;
+    struct Case {
+        const char *what;
+        std::function<bool()> change;  // of the scheduler's printers, before the presses
+        const char *why;
+    };
+    const Case cases[] = {
+        {"printers, no default", [] { return true; }, "既定のプリンタが設定されていない"},
+        {"no printer", [&] { return cups.Remove(kWideMargins.name) && cups.Remove(kLetterOnly.name); },
+         "プリンタが見つからない"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.change());
+        for (const Press &p : Presses()) {
+            SCOPED_TRACE(p.button->objectName().toStdString() + " of " + p.form->objectName().toStdString());
+            const QStringList pdfs = sandbox_->Pdfs();
+            const int documents = cups.Documents().size();
+            const qsizetype messages = sandbox_->services.messages.size();
+            p.form->setResult(-1);
+            p.button->click();
+            EXPECT_TRUE(sandbox_->services.errors.isEmpty()) << sandbox_->services.errors.join('\n').toStdString();
+            ASSERT_EQ(sandbox_->Pdfs().size(), pdfs.size() + 1);
+            QString pdf;
+            for (const QString &path : sandbox_->Pdfs())
+                if (!pdfs.contains(path)) pdf = path;
+            EXPECT_GT(testing::PdfPageCount(pdf), 0);
+            ASSERT_EQ(sandbox_->services.messages.size(), messages + 1);
+            EXPECT_EQ(sandbox_->services.messages.last().toStdString(),
+                      c.why + ("ため、ファイル " + pdf + " に保存しました").toStdString());
+            EXPECT_EQ(p.form->result(), p.closes ? QDialog::Accepted : -1);
+            EXPECT_EQ(cups.Documents().size(), documents);
+        }
+    }
 }
 
 class PrinterConferenceSheets : public testing::SampleKondanTest {

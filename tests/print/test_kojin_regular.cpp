@@ -1,8 +1,9 @@
 // The individual result sheet of a regular test of the sample school,
 // printed through its form into a PDF: the nine charts where the sheet puts
 // them with the student's band drawn in its own colour, the student's
-// scores and the grade's means as the data hold them, and nothing outside
-// the printable page.
+// scores and the grade's means as the data hold them, nothing outside the
+// printable page, and every sheet of a grade's print as the student's sheet
+// printed alone.
 #include "print/layer/print_job.h"
 #include "print/pages/kojin_page.h"
 #include "print/views/dosu_chart.h"
@@ -250,6 +251,80 @@ TEST_F(SampleRegularIndividualSheet, AllSheetsOfTheGradeThenTheFormCloses) {
     const QString identity = QString::fromStdString("1年" + std::to_string((last - 1) / 42 + 1) + "組" +
                                                     std::to_string((last - 1) % 42 + 1) + "番");
     EXPECT_TRUE(text.contains(identity)) << text.toStdString();
+}
+
+// Each sheet of a whole grade's print is that student's sheet printed alone
+// with charts that never showed another student: nothing of the student
+// before stays on the charts. Over students whose bands differ from the
+// student before theirs, students without some subjects' scores and one
+// absent from the whole test, and over a second selection of other axes
+// printed with the charts the first one left.
+TEST_F(SampleRegularIndividualSheet, EachSheetOfTheGradeIsThatStudentsSheetPrintedAlone) {
+    struct Selection {
+        int grade;
+        TTestId id;
+    };
+    constexpr std::uint8_t kMissing = 255;
+    for (const Selection s : {Selection{1, {0, 1}}, Selection{2, {1, 1}}}) {
+        SCOPED_TRACE(::testing::Message() << "grade " << s.grade << " kind " << int(s.id.TestKind));
+        SelectedGrade = static_cast<std::uint8_t>(s.grade);
+        SelectedTest = s.id.TestNo;
+        TestId = s.id;
+        CurNameData->Grade = SelectedGrade;
+        CurCalcTest->Calculate();
+        std::vector<int> order;  // the named slots, in the order of the pages
+        for (int slot = 1; slot <= calc_->ClassCount * kStudentsPerClass; ++slot)
+            if (!names_->Names[slot].empty()) order.push_back(slot);
+        ASSERT_GT(order.size(), 4u);
+        // The second and third students lose some subjects' scores.
+        scores_->Score[order[1]][0] = kMissing;
+        scores_->Score[order[1]][4] = kMissing;
+        scores_->Score[order[2]][2] = kMissing;
+        calc_->Compute(calc_->ClassCount, *names_, *scores_);
+
+        // The pages checked: the first ones, the first student absent from
+        // the whole test and the one after, the last.
+        std::vector<std::size_t> pages = {0, 1, 2, 3};
+        for (std::size_t k = 1; k + 1 < order.size(); ++k) {
+            bool absent = true;
+            for (int j = 0; j < 5; ++j) absent = absent && scores_->Score[order[k]][j] > 100;
+            if (!absent) continue;
+            pages.insert(pages.end(), {k, k + 1});
+            break;
+        }
+        ASSERT_GT(pages.size(), 4u) << "no student absent from the whole test";
+        pages.push_back(order.size() - 1);
+        for (const std::size_t k : pages) {
+            bool differs = false;
+            for (int j = 0; j < 5; ++j)
+                differs = differs || KojinBand(*scores_, order[k], j) != KojinBand(*scores_, order[k - (k > 0)], j);
+            EXPECT_TRUE(k == 0 || differs) << "page " << k + 1 << " has the bands of the page before";
+        }
+
+        for (const QString &pdf : Pdfs()) QFile::remove(pdf);
+        form_->btnPrintOut->click();
+        ASSERT_EQ(Pdfs().size(), 1);
+        const QString grade = Pdfs()[0];
+        ASSERT_EQ(testing::PdfPageCount(grade), static_cast<int>(order.size()));
+        QFile::remove(sandbox_->HomeFile("grade.pdf"));
+        ASSERT_TRUE(QFile::rename(grade, sandbox_->HomeFile("grade.pdf")));
+        for (const std::size_t k : pages) {
+            const int slot = order[k];
+            SCOPED_TRACE(::testing::Message() << "page " << k + 1 << ", slot " << slot);
+            TfrmDispDosu fresh;
+            frmDispDosu = &fresh;
+            form_->edtClass->setText(QString::number((slot - 1) / kStudentsPerClass + 1));
+            form_->edtNumber->setText(QString::number((slot - 1) % kStudentsPerClass + 1));
+            form_->btnPrintOne->click();
+            frmDispDosu = dosu_.get();
+            ASSERT_EQ(Pdfs().size(), 1);
+            EXPECT_EQ(testing::PdfPageDifference(sandbox_->HomeFile("grade.pdf"), static_cast<int>(k) + 1, Pdfs()[0], 1,
+                                                 100, sandbox_->HomeFile("page"))
+                          .toStdString(),
+                      "");
+            QFile::remove(Pdfs()[0]);
+        }
+    }
 }
 
 // A grade of ten full classes: bands of more than a hundred students, so

@@ -301,6 +301,15 @@ TEST_F(PrintJobPdf, TextLandsWhereThePaintersOwnTextDrawingPutsIt) {
         {100, 3500, 2, 1.5, FontOf(kMsGothic, 12, true), kSilver, "   85   90            "},
         {165, 650, kojinX, kojinY, FontOf(kMsMincho, 2), kWhite, "84.6"},
         {300, 5000, 1, 1, FontOf(kMsGothic, 14, false, {0, 0, 128}), kSilver, "紺の文字 Navy"},
+        // One text in other fonts of one job: a text already laid out in
+        // one size, then in another size and another face; a text met
+        // twice in each of two sizes, the sizes taking turns.
+        {300, 5200, 1, 1, FontOf(kMsGothic, 24, true), kSilver, "   85   90            "},
+        {300, 5500, 1, 1, FontOf(kMsMincho, 12, true), kSilver, "   85   90            "},
+        {2400, 5200, 1, 1, FontOf(kMsPGothic, 8), kSilver, "国語"},
+        {2400, 5400, 1, 1, FontOf(kMsPGothic, 20), kSilver, "国語"},
+        {2400, 5800, 1, 1, FontOf(kMsPGothic, 8), kSilver, "国語"},
+        {2400, 6000, 1, 1, FontOf(kMsPGothic, 20), kSilver, "国語"},
     };
     QString canvasPdf, painterPdf;
     {
