@@ -83,6 +83,11 @@ public:
     double UnitScaleX() const { return scaleX_; }
     double UnitScaleY() const { return scaleY_; }
 
+    // How far `utf8` reaches across in the current font, in units of the
+    // coordinates: the same at every unit scale, since the font scales with
+    // them. What a sheet measures to keep a text in its room.
+    double TextWidth(std::string_view utf8) { return MeasureText(Font(), utf8); }
+
     void NewPage() { ++pendingBreaks_; }
     // Text with its top-left corner at (x, y), on the brush colour.
     void TextOut(int x, int y, std::string_view utf8);
@@ -101,6 +106,7 @@ protected:
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
     virtual void DrawRectangle(const TRect &rect) = 0;
     virtual void DrawChart(const TCanvasChart &chart, const TRect &rect) = 0;
+    virtual double MeasureText(const TCanvasFont &font, std::string_view utf8) = 0;
 
 private:
     void StartPendingPages();

@@ -1,6 +1,7 @@
 #include "print/layer/qt_canvas.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QString>
 #include <QTransform>
@@ -17,6 +18,22 @@ namespace {
 QColor ToQColor(TColour c) { return QColor(c.Red, c.Green, c.Blue); }
 
 }  // namespace
+
+QFont CanvasQFont(const TCanvasFont &f) {
+    QFont font(ToQString(f.Name));
+    font.setPointSizeF(f.Size);
+    font.setFixedPitch(f.FixedPitch);
+    font.setBold(f.Bold);
+    // Kerning would move the fixed-pitch columns.
+    font.setKerning(false);
+    return font;
+}
+
+double CanvasTextWidth(const QPaintDevice &device, const TCanvasFont &font, std::string_view utf8) {
+    // The font resolved for the device, as the painter resolves it.
+    const QFont resolved(CanvasQFont(font), &device);
+    return QFontMetricsF(resolved, &device).horizontalAdvance(ToQString(utf8));
+}
 
 TQtCanvas::TQtCanvas(QPagedPaintDevice &device, std::string cannotStart)
     : device_(device), cannotStart_(std::move(cannotStart)), shapes_(std::make_unique<TTextShapes>(device)) {
@@ -78,14 +95,8 @@ const QFont &TQtCanvas::PainterFont(const TCanvasFont &f, std::string &key) {
     key += f.Bold ? 'B' : 'N';
     auto found = fonts_.find(key);
     if (found == fonts_.end()) {
-        QFont font(ToQString(f.Name));
-        font.setPointSizeF(f.Size);
-        font.setFixedPitch(f.FixedPitch);
-        font.setBold(f.Bold);
-        // Kerning would move the fixed-pitch columns.
-        font.setKerning(false);
         // The font as the painter resolves it for the device.
-        painter_.setFont(font);
+        painter_.setFont(CanvasQFont(f));
         painterFont_ = key;
         found = fonts_.emplace(key, painter_.font()).first;
     }
@@ -113,6 +124,11 @@ void TQtCanvas::DrawText(int x, int y, std::string_view utf8) {
         painterFont_ = key;
     }
     painter_.drawText(baseline, ToQString(utf8));
+}
+
+double TQtCanvas::MeasureText(const TCanvasFont &font, std::string_view utf8) {
+    // Also before the first page, when the painter has not begun.
+    return CanvasTextWidth(device_, font, utf8);
 }
 
 void TQtCanvas::DrawLine(int x1, int y1, int x2, int y2) {

@@ -25,6 +25,13 @@ public:
     virtual void Paint(QPainter &painter, const QRectF &target) const = 0;
 };
 
+// The Qt font a canvas font is drawn in (before the painter resolves it for
+// its device).
+QFont CanvasQFont(const TCanvasFont &font);
+// The advance of `utf8` in `font` on `device`, in units of the coordinates:
+// what a Qt canvas on that device measures.
+double CanvasTextWidth(const QPaintDevice &device, const TCanvasFont &font, std::string_view utf8);
+
 class TQtCanvas : public TCanvas {
 public:
     // `cannotStart` tells the user what could not be opened.
@@ -48,6 +55,7 @@ protected:
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void DrawRectangle(const TRect &rect) override;
     void DrawChart(const TCanvasChart &chart, const TRect &rect) override;
+    double MeasureText(const TCanvasFont &font, std::string_view utf8) override;
 
 private:
     bool Ready();

@@ -50,6 +50,24 @@ void TRecordingCanvas::DrawChart(const TCanvasChart &chart, const TRect &rect) {
     ops_.push_back(std::move(op));
 }
 
+double TRecordingCanvas::MeasureText(const TCanvasFont &font, std::string_view utf8) {
+    if (measure_) return measure_(font, utf8);
+    const double em = font.Size * DpiX() / 72.0;
+    double width = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        // U+FF61..U+FF9F (half-width kana) is EF BD A1..EF BE 9F.
+        const bool halfKana =
+            length == 3 && lead == 0xEF && i + 2 < utf8.size() &&
+            ((static_cast<unsigned char>(utf8[i + 1]) == 0xBD && static_cast<unsigned char>(utf8[i + 2]) >= 0xA1) ||
+             static_cast<unsigned char>(utf8[i + 1]) == 0xBE);
+        width += lead < 0x80 || halfKana ? em / 2 : em;
+        i += length;
+    }
+    return width;
+}
+
 std::vector<TCanvasOp> TRecordingCanvas::Texts(int page) const {
     std::vector<TCanvasOp> out;
     for (const auto &op : ops_)

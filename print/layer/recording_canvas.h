@@ -3,7 +3,9 @@
 // background, and the page it is on.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "print/layer/canvas.h"
@@ -23,6 +25,9 @@ struct TCanvasOp {
     double ScaleX = 1, ScaleY = 1;
 };
 
+// The advance of a text in a font, in units of the coordinates.
+using TTextMeasure = std::function<double(const TCanvasFont &, std::string_view)>;
+
 class TRecordingCanvas : public TCanvas {
 public:
     explicit TRecordingCanvas(int dpiX = 600, int dpiY = 600) : dpiX_(dpiX), dpiY_(dpiY) {}
@@ -36,6 +41,11 @@ public:
         pageHeight_ = height;
     }
 
+    // Without a measure of its own the canvas takes every character as half
+    // the font's size across when it is a half-width one (ASCII, half-width
+    // kana) and the whole size otherwise, as the fixed-pitch faces draw them.
+    void SetTextMeasure(TTextMeasure measure) { measure_ = std::move(measure); }
+
     const std::vector<TCanvasOp> &Ops() const { return ops_; }
     // The text drawings of one page (every page for 0), in drawing order.
     std::vector<TCanvasOp> Texts(int page = 0) const;
@@ -47,6 +57,7 @@ protected:
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void DrawRectangle(const TRect &rect) override;
     void DrawChart(const TCanvasChart &chart, const TRect &rect) override;
+    double MeasureText(const TCanvasFont &font, std::string_view utf8) override;
 
 private:
     TCanvasOp Op(TCanvasOp::Kind what) const;
@@ -54,6 +65,7 @@ private:
     int dpiX_, dpiY_;
     // A4 portrait at 600 dpi inside 5 mm margins.
     int pageWidth_ = 4724, pageHeight_ = 6780;
+    TTextMeasure measure_;
     std::vector<TCanvasOp> ops_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "print/pages/fitted_text.h"
 #include "print/stats/calc_test.h"
 #include "schooldata/access.h"
 #include "schooldata/convert.h"
@@ -31,6 +32,38 @@ std::string AverageWithCount(std::string_view avgPattern, std::string_view count
 }
 
 bool ClassInRange(int classNo) { return classNo >= 1 && classNo <= TCalcTest::kClasses; }
+
+// The title in the title's font, then the school's name at size 9 in its
+// place beside it. A title that reaches that place (a long test name) moves
+// the name on to follow it, one full-width blank after it; only where the
+// name would then run off the page does it stop at the page's edge, and the
+// title is shrunk to end before it. The name is never drawn over the title.
+void DrawTitleAndSchool(print::TCanvas &canvas, const TIchiranScale &scale, const std::string &title,
+                        const std::string &school) {
+    const print::TCanvasFont titleFont = canvas.Font();
+    print::TCanvasFont schoolFont = titleFont;
+    schoolFont.Size = 9;
+    canvas.SetFont(schoolFont);
+    const double schoolWidth = canvas.TextWidth(school);
+    const double gap = canvas.TextWidth("　");
+    canvas.SetFont(titleFont);
+
+    const int titleX = scale.X(100);
+    const double titleEnd = titleX + canvas.TextWidth(title);
+    int schoolX = scale.X(550);
+    double room = schoolX - titleX;
+    if (titleEnd > schoolX) {
+        const double lastSchoolX = std::max<double>(titleX, canvas.PageWidth() - schoolWidth);
+        schoolX = static_cast<int>(std::ceil(titleEnd + gap));
+        if (schoolX > lastSchoolX) schoolX = static_cast<int>(std::floor(lastSchoolX));
+        room = schoolX - gap - titleX;
+    }
+    TextOutShrunk(canvas, titleX, scale.Y(0), title, room);
+
+    canvas.SetFont(schoolFont);
+    canvas.TextOut(schoolX, scale.Y(8), school);
+    canvas.SetFont(titleFont);
+}
 
 }  // namespace
 
@@ -174,11 +207,9 @@ void PrintClassLists(print::TCanvas &canvas, const TIchiranSource &source, const
         font.Size = 18;
         font.FixedPitch = true;
         canvas.SetFont(font);
-        canvas.TextOut(scale.X(100), scale.Y(0), IchiranTitle(calc.CalcGrade, c, source.TestName));
-
+        DrawTitleAndSchool(canvas, scale, IchiranTitle(calc.CalcGrade, c, source.TestName), source.SchoolName);
         font.Size = 9;
         canvas.SetFont(font);
-        canvas.TextOut(scale.X(550), scale.Y(8), source.SchoolName);
 
         const int lineHeight = static_cast<int>(std::lrint(canvas.Font().Size * 5 / 3));
         canvas.TextOut(scale.X(0), scale.Y(30), IchiranHeaderLine(subjectCount));

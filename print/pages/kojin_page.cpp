@@ -1,5 +1,6 @@
 #include "print/pages/kojin_page.h"
 
+#include "print/pages/fitted_text.h"
 #include "print/stats/calc_test.h"
 #include "schooldata/access.h"
 #include "schooldata/name_data.h"
@@ -22,6 +23,13 @@ std::string SubjectHeading() {
     std::string line = "　　　　";
     for (int j = 0; j <= 8; ++j) line += std::string(KyokaNames[j]) + "　";
     return line + "５計　５平均";
+}
+
+// The texts whose length the school decides (the test's name, the school's
+// name and section) keep their place and their font, and come out smaller
+// only where they would run off the page's right edge.
+void TextOutToTheEdge(print::TCanvas &canvas, int x, int y, const std::string &text) {
+    TextOutShrunk(canvas, x, y, text, canvas.PageWidth() / canvas.UnitScaleX() - x);
 }
 
 }  // namespace
@@ -58,11 +66,11 @@ void PrintKojinText(print::TCanvas &canvas, const TKojinSource &source, int clas
     canvas.SetFont(font);
 
     SetSize(canvas, 4);
-    canvas.TextOut(200, 40, source.EraText + "年度" + source.TestName + "テスト" + "個人結果");
+    TextOutToTheEdge(canvas, 200, 40, source.EraText + "年度" + source.TestName + "テスト" + "個人結果");
     SetSize(canvas, 3);
-    canvas.TextOut(360, 85,
-                   source.SchoolName + "  " + std::to_string(calc.CalcGrade) + "年" + std::to_string(classNo) + "組" +
-                       std::to_string(number) + "番　" + name);
+    TextOutToTheEdge(canvas, 360, 85,
+                     source.SchoolName + "  " + std::to_string(calc.CalcGrade) + "年" + std::to_string(classNo) + "組" +
+                         std::to_string(number) + "番　" + name);
     SetSize(canvas, 2);
     canvas.TextOut(100, 120, SubjectHeading());
     canvas.TextOut(100, 150, "素点");
@@ -87,7 +95,7 @@ void PrintKojinText(print::TCanvas &canvas, const TKojinSource &source, int clas
         canvas.TextOut(661, 180, FormatNumber("##.#", mean5 / 5));
     }
     canvas.TextOut(600, 1160, "※１９点以下はまとめてあります");
-    canvas.TextOut(600, 1200, source.SchoolName + source.SchoolSection);
+    TextOutToTheEdge(canvas, 600, 1200, source.SchoolName + source.SchoolSection);
     canvas.SetUnitScale(1, 1);
 }
 

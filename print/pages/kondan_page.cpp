@@ -1,8 +1,10 @@
 #include "print/pages/kondan_page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
+#include "print/pages/fitted_text.h"
 #include "print/pages/fullwidth.h"
 #include "print/stats/calc_all_stats.h"
 #include "schooldata/access.h"
@@ -22,6 +24,14 @@ namespace dorv {
 namespace {
 
 constexpr std::string_view kFullBlank = "　";
+// A test line's label is its test's name in a column of ten bytes, then
+// "　素点": sixteen bytes in all, as wide as the average line's "　　　　　　平均",
+// so that the scores stand under their subjects.
+constexpr std::size_t kNameBytes = 10;
+constexpr std::size_t kLabelBytes = 16;
+// A longer label is condensed into those sixteen bytes' room, to half its
+// width at most: the name keeps its first 26 bytes.
+constexpr std::size_t kCondensedNameBytes = 2 * kLabelBytes - (kLabelBytes - kNameBytes);
 
 // Puts the selection back however the loading ends.
 class TSelectionKeeper {
@@ -127,7 +137,14 @@ void DrawSubjectBox(print::TCanvas &canvas, const TKondanSource &source, int x, 
 void DrawTestLines(print::TCanvas &canvas, const std::string &label, const TSotenData &test, int slot, int subjects,
                    int y1, int y2) {
     canvas.SetBrushColour(print::kWhite);
-    canvas.TextOut(300, y1, KondanScoreLine(label, test, slot, subjects));
+    if (cp932::width(label) <= kLabelBytes) {
+        canvas.TextOut(300, y1, KondanScoreLine(label, test, slot, subjects));
+    } else {
+        // The scores go where a label of the column's width would leave them.
+        const double room = canvas.TextWidth(Blanks(kLabelBytes));
+        TextOutCondensed(canvas, 300, y1, label, room);
+        canvas.TextOut(300 + static_cast<int>(std::ceil(room)), y1, KondanScoreLine("", test, slot, subjects));
+    }
     canvas.SetBrushColour(print::kSilver);
     canvas.TextOut(300, y2, KondanAverageLine(test, subjects));
     canvas.SetBrushColour(print::kWhite);
@@ -185,9 +202,10 @@ std::string KondanTitle(const std::string &eraText, int term) {
 }
 
 std::string KondanScoreLabel(const std::string &testName, bool regularTest5) {
-    if (!regularTest5) return testName + "　素点";
-    std::string cut = cp932::cut(testName + "　　", 10);
-    cut += Blanks(static_cast<int>(10 - cp932::width(cut)));
+    if (!regularTest5 && cp932::width(testName) > kNameBytes)
+        return cp932::cut(testName, kCondensedNameBytes) + "　素点";
+    std::string cut = cp932::cut(testName + "　　", kNameBytes);
+    cut += Blanks(static_cast<int>(kNameBytes - cp932::width(cut)));
     return cut + "　素点";
 }
 
@@ -250,16 +268,22 @@ void PrintKondanSheet(print::TCanvas &canvas, const TKondanSource &source, int c
         y += 300;
     }
 
+    const int regularEnd = y;
     y += 300;
-    canvas.TextOut(300, y, Heading(5));
     int held = 0;
     for (int i = 1; i <= 5; ++i) held += data.ProficiencyTests[i]->SubjStats.Total5Count > 0;
-    // The table keeps its steps of 300 while its last line fits on the page,
-    // and closes up only as far as needed to fit otherwise.
-    const int lineHeight = static_cast<int>(canvas.Font().Size * canvas.DpiY() / 72);
+    // The table keeps its steps of 300 while its last line fits on the page.
+    // Otherwise it closes up only as far as needed to fit: its steps down to
+    // two lines, then the blank line above its heading.
+    // A line reaches below its font's size: the print faces' ascent and
+    // descent together come to about 1.08 of it.
+    const int lineHeight = static_cast<int>(std::lround(canvas.Font().Size * canvas.DpiY() / 72 * 1.1));
     int step = 300;
-    if (held > 0 && y + held * step + lineHeight > canvas.PageHeight())
+    if (held > 0 && y + held * step + lineHeight > canvas.PageHeight()) {
         step = std::max(lineHeight * 2, (canvas.PageHeight() - lineHeight - y) / held);
+        y = std::max(regularEnd + lineHeight, std::min(y, canvas.PageHeight() - lineHeight - held * step));
+    }
+    canvas.TextOut(300, y, Heading(5));
     for (int i = 1; i <= 5; ++i) {
         const TSotenData &test = *data.ProficiencyTests[i];
         if (test.SubjStats.Total5Count <= 0) continue;

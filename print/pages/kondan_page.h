@@ -56,9 +56,12 @@ struct TKondanSource {
 };
 
 std::string KondanTitle(const std::string &eraText, int term);
-// The label of test line 1: regular test 5's name is cut to ten bytes (a
+// The label of test line 1, sixteen bytes wide where its test's name is ten
+// bytes or less, or it is regular test 5: the name is cut to ten bytes (a
 // character cut in two becomes a blank) after two full-width blanks are
-// appended, so its column keeps its width.
+// appended, so the line's columns stay in place. A longer name of another
+// test keeps its first 26 bytes (never half a character); the sheet draws
+// that label condensed into the sixteen bytes' room.
 std::string KondanScoreLabel(const std::string &testName, bool regularTest5);
 // Line 1 (the student's scores) and line 2 (the grade's averages) of a test
 // over `subjects` subjects (9 regular, 5 proficiency).

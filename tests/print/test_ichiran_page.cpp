@@ -244,6 +244,52 @@ TEST(ClassList, PagesOnePerClassOfTheStatistics) {
     ClassCountOfGrade = 0;
 }
 
+TEST(ClassList, TheSchoolNameNeverCoversTheTitle) {
+    // On the recording canvas's measure a byte of a size-18 font is 75
+    // pixels across, of size 9 37.5; the landscape page is 6780 wide.
+    const std::string school = "ノルベ市立中学校";
+    const std::string forty = "２０２６年度第１学期中間考査（国数英）Ａ";
+    struct Case {
+        std::string testName, school;
+        int schoolX;       // where the school's name goes
+        double titleSize;  // of the title's font
+    };
+    const Case cases[] = {
+        {"中間", school, 3563, 18},  // in its place
+        // The title would reach it: it follows the title, a full-width blank after.
+        {"学年末総まとめ", school, 750 + 40 * 75 + 75, 18},
+        {forty, school, 750 + 66 * 75 + 75, 18},
+        // No room beyond: at the page's edge, the title shrunk to end before it.
+        {forty, school + school + school, 6780 - 48 * 75 / 2, 18.0 * (6780 - 1800 - 75 - 750) / (66 * 75)},
+    };
+    for (const Case &c : cases) {
+        Grade grade(1);
+        TIchiranSource source = grade.Source();
+        source.TestName = c.testName;
+        source.SchoolName = c.school;
+        print::TRecordingCanvas canvas;
+        canvas.SetPageSize(6780, 4724);
+        PrintClassLists(canvas, source, TIchiranScale::For(96, 600, 600));
+        for (int page = 1; page <= 3; ++page) {
+            const auto texts = canvas.Texts(page);
+            ASSERT_GE(texts.size(), 2u);
+            const auto &title = texts[0];
+            const auto &name = texts[1];
+            SCOPED_TRACE(c.testName + " " + c.school + " page " + std::to_string(page));
+            EXPECT_EQ(title.Text, "成績一覧表 (2年" + std::to_string(page) + "組 " + c.testName + "テスト)");
+            EXPECT_EQ((std::pair{title.X, title.Y}), (std::pair{750, 125}));
+            EXPECT_NEAR(title.Font.Size, c.titleSize, 0.01);
+            EXPECT_LE(title.X + cp932::width(title.Text) * title.Font.Size * 600 / 72 / 2, name.X);
+            EXPECT_EQ(name.Text, c.school);
+            EXPECT_EQ((std::pair{name.X, name.Y}), (std::pair{c.schoolX, 175}));
+            EXPECT_EQ(name.Font.Size, 9);
+            EXPECT_LE(name.X + cp932::width(name.Text) * 37.5, 6780);
+            // The page goes on in the list's size.
+            EXPECT_EQ(texts[2].Font.Size, 9);
+        }
+    }
+}
+
 TEST(ClassList, ClassCountBoundsPagesAndBreaksAlike) {
     for (int classes : {0, 1, 2, 10, 11}) {
         Grade grade(0);

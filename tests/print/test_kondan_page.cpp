@@ -122,11 +122,20 @@ TEST(ConferenceSheet, TitleAndScoreLabels) {
         {"期末", true, "期末　　  　素点"},           // eight bytes padded to ten
         {"3学期末テスト", true, "3学期末テ 　素点"},  // a character cut in two becomes a blank
         {"", true, "　　      　素点"},
+        // Another test's name of ten bytes or less fills its column as test 5's does.
+        {"第1回実力", false, "第1回実力 　素点"},
+        {"期末", false, "期末　　  　素点"},
+        // A longer one keeps its first 26 bytes, never half a character
+        // (𠮷 is beyond CP932 and counts two bytes).
+        {"１学期期末考査前半", false, "１学期期末考査前半　素点"},
+        {"２０２６年度第１学期中間考査（国数英）Ａ", false, "２０２６年度第１学期中間考　素点"},
+        {"一二三四五六七八九十一二𠮷吉", false, "一二三四五六七八九十一二𠮷　素点"},
+        {"a一二三四五六七八九十一二𠮷吉", false, "a一二三四五六七八九十一二　素点"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(KondanScoreLabel(c.name, c.test5), c.label) << c.name;
-        if (c.test5) {
-            EXPECT_EQ(cp932::width(KondanScoreLabel(c.name, true)), 16u) << c.name;
+        if (c.test5 || cp932::width(c.name) <= 10) {
+            EXPECT_EQ(cp932::width(KondanScoreLabel(c.name, c.test5)), 16u) << c.name;
         }
     }
 }
@@ -225,6 +234,30 @@ TEST(ConferenceSheet, TermOneSheet) {
     EXPECT_TRUE(TextsAt(canvas, 300, 5450).empty());
 }
 
+TEST(ConferenceSheet, ALongTestNameIsCondensedIntoItsColumn) {
+    Sheet sheet(1);
+    sheet.teiki.TestName[2][1] = "１学期期末考査前半";  // 18 bytes
+    print::TRecordingCanvas canvas;
+    PrintKondanSheet(canvas, sheet.Source(), 1, 1);
+    // The label in the room of sixteen bytes (800 pixels at size 12), at
+    // its height; the scores where a label of that width leaves them, so
+    // that they line up with the average line below.
+    const auto label = TextsAt(canvas, 300 * 24 / 16, 3950);
+    ASSERT_EQ(label.size(), 1u);
+    EXPECT_EQ(label[0].Text, "１学期期末考査前半　素点");
+    EXPECT_DOUBLE_EQ(label[0].ScaleX, 16.0 / 24);
+    EXPECT_DOUBLE_EQ(label[0].ScaleY, 1);
+    EXPECT_EQ(label[0].Font.Size, 12);
+    EXPECT_EQ(label[0].Brush, print::kWhite);
+    const std::string scores = TextAt(canvas, 1100, 3950);
+    EXPECT_EQ(scores.substr(0, 12), "    80    70");
+    EXPECT_EQ(TextAt(canvas, 300, 4100).substr(std::string("　　　　　　平均").size(), 12), "    76    65");
+    // The next test's line is one text as before, and the canvas is back
+    // at device pixels.
+    EXPECT_EQ(TextAt(canvas, 300, 4250).substr(0, std::string("１学期期末　素点").size()), "１学期期末　素点");
+    EXPECT_EQ(canvas.UnitScaleX(), 1);
+}
+
 TEST(ConferenceSheet, TermThreeKeepsTheProficiencyTableOnThePage) {
     for (int pageHeight : {6780, 9000}) {
         Sheet sheet(3, {1, 2, 3, 4, 5});
@@ -239,13 +272,16 @@ TEST(ConferenceSheet, TermThreeKeepsTheProficiencyTableOnThePage) {
         // Five regular tests keep their steps of 300.
         for (int t = 0; t < 5; ++t) EXPECT_EQ(TextsAt(canvas, 300, 3950 + 300 * t).size(), 1u) << t;
         EXPECT_EQ(TextAt(canvas, 300, 5150).substr(0, std::string("学年末テス　素点").size()), "学年末テス　素点");
-        EXPECT_EQ(cp932::width(TextAt(canvas, 300, 5600)), 60u);
+        // The proficiency heading in its place where the table fits below
+        // it, else closed up to the regular table as far as the table needs.
+        const int proficiencyY = pageHeight == 9000 ? 5600 : 5570;
+        EXPECT_EQ(cp932::width(TextAt(canvas, 300, proficiencyY)), 60u);
 
         std::vector<int> ys;
         for (const auto &op : canvas.Texts())
-            if (op.X == 300 && op.Y > 5600) ys.push_back(op.Y);
+            if (op.X == 300 && op.Y > proficiencyY) ys.push_back(op.Y);
         ASSERT_EQ(ys.size(), 10u);
-        const int lineHeight = 100;  // 12 points at 600 dpi
+        const int lineHeight = 110;  // 12 points at 600 dpi, and what reaches below
         EXPECT_LE(ys.back() + lineHeight, pageHeight);
         if (pageHeight == 9000) {
             EXPECT_EQ(ys.front(), 5750);  // room enough: the usual positions

@@ -135,13 +135,19 @@ void FillGradeToTenFullClasses(const fs::path &drive, int grade) {
     }
 }
 
+void NameTests(const fs::path &drive, const std::vector<std::string> &regular,
+               const std::vector<std::string> &proficiency) {
+    RenameTests<TTeikiTestName>(drive, regular);
+    RenameTests<TJitsuTestName>(drive, proficiency);
+}
+
 void GiveTestsLongNames(const fs::path &drive) {
     // Titles and prints add "テスト" to a name, so these stop short of it.
-    RenameTests<TTeikiTestName>(drive,
-                                {"１学期中間考査（国数英）", "１学期期末考査・実技教科含む", "２学期中間",
-                                 "２学期期末考査（全範囲・提出物込み）", "学年末総まとめ（一年間の学習内容の総復習）"});
-    RenameTests<TJitsuTestName>(drive, {"第１回校内実力（５教科）", "第２回実力", "第３回校内実力・総合問題",
-                                        "第４回実力（入試形式・５教科総合）", "第５回実力"});
+    NameTests(drive,
+              {"１学期中間考査（国数英）", "１学期期末考査・実技教科含む", "２学期中間",
+               "２学期期末考査（全範囲・提出物込み）", "学年末総まとめ（一年間の学習内容の総復習）"},
+              {"第１回校内実力（５教科）", "第２回実力", "第３回校内実力・総合問題",
+               "第４回実力（入試形式・５教科総合）", "第５回実力"});
 }
 
 }  // namespace dorv::testing

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace dorv::testing {
 
@@ -18,5 +20,11 @@ void FillGradeToTenFullClasses(const std::filesystem::path &drive, int grade);
 // selection grid's cell at its font, one longer than a name's 40 bytes; the
 // score workbooks move to the new names.
 void GiveTestsLongNames(const std::filesystem::path &drive);
+
+// The five regular and five proficiency tests of every grade get these
+// names (as the programs cut them to 40 bytes); the score workbooks move to
+// the new names.
+void NameTests(const std::filesystem::path &drive, const std::vector<std::string> &regular,
+               const std::vector<std::string> &proficiency);
 
 }  // namespace dorv::testing
