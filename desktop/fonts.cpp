@@ -4,11 +4,18 @@
 
 namespace dorv {
 
+// The IPA fonts hold JIS X 0208 and little beyond it; a name may have a
+// character they lack (𠮷 of many family names). Noto CJK draws it, in its
+// Japanese forms and in the style of the face it stands in for. Without
+// these Qt would take whatever CJK face fontconfig lists first: a Gothic
+// glyph inside a Mincho name, or a Chinese form.
 void InstallFontSubstitutes() {
-    QFont::insertSubstitution(kMsMincho, QStringLiteral("IPAMincho"));
-    QFont::insertSubstitution(kMsGothic, QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(kMsPGothic, QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(kMsPMincho, QStringLiteral("IPAPMincho"));
+    const QString sans = QStringLiteral("Noto Sans CJK JP");
+    const QString serif = QStringLiteral("Noto Serif CJK JP");
+    QFont::insertSubstitutions(kMsMincho, {QStringLiteral("IPAMincho"), serif});
+    QFont::insertSubstitutions(kMsGothic, {QStringLiteral("IPAGothic"), sans});
+    QFont::insertSubstitutions(kMsPGothic, {QStringLiteral("IPAPGothic"), sans});
+    QFont::insertSubstitutions(kMsPMincho, {QStringLiteral("IPAPMincho"), serif});
 }
 
 QFont UiFont(const QString &family, int pixelSize, bool bold, bool italic) {

@@ -1,5 +1,6 @@
 // The forms name the fonts of the Japanese desktop; on this system the IPA
-// fonts stand in for them. Sizes are pixel sizes (character heights).
+// fonts stand in for them, and Noto CJK for a character the IPA fonts lack.
+// Sizes are pixel sizes (character heights).
 #pragma once
 
 #include <QFont>

@@ -5,6 +5,7 @@
 #include "desktop/radio_group.h"
 #include "desktop/string_grid.h"
 #include "desktop/to_qstring.h"
+#include "roster/name_box.h"
 #include "roster/name_layout.h"
 #include "roster/roster_save.h"
 #include "roster/roster_widgets.h"
@@ -83,10 +84,9 @@ TfrmNameEdit::TfrmNameEdit(QWidget *parent) : Form(parent) {
     SetTextColour(lblNumber, colours::window());
     lblNumber->setGeometry(8, 24, 96, 48);
 
-    edtOne = new QLineEdit(pnlOne);
+    edtOne = NewNameBox(pnlOne);
     edtOne->setGeometry(104, 25, 345, 56);
     SetUiFont(edtOne, kMsGothic, 48);
-    edtOne->setAttribute(Qt::WA_InputMethodEnabled, true);
 
     rgpDanjo = new RadioGroup(pnlOne);
     rgpDanjo->setTitle(QStringLiteral("男女"));

@@ -11,10 +11,13 @@
 
 #include <QElapsedTimer>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QShortcut>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -138,6 +141,37 @@ TEST(Fonts, WindowsNamesResolveToTheIpaFontsAtPixelSizes) {
         const QFontInfo info(UiFont(c.name, c.pixels));
         EXPECT_EQ(info.family(), c.family) << c.name.toStdString();
         EXPECT_EQ(info.pixelSize(), c.pixels) << c.name.toStdString();
+    }
+}
+
+// 𠮷 (U+20BB7, in many family names) is beyond JIS X 0208 and so beyond the
+// IPA fonts: it comes from Noto CJK's Japanese face of the same style, and
+// the rest of the name stays in the IPA face.
+TEST(Fonts, ACharacterTheIpaFontsLackComesFromNotoCjkOfTheSameStyle) {
+    const struct {
+        QString name, ipa, fallback;
+    } cases[] = {
+        {kMsMincho, "IPAMincho", "Noto Serif CJK JP"},
+        {kMsGothic, "IPAGothic", "Noto Sans CJK JP"},
+        {kMsPGothic, "IPAPGothic", "Noto Sans CJK JP"},
+        {kMsPMincho, "IPAPMincho", "Noto Serif CJK JP"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QTextLayout layout(QStringLiteral("𠮷田"), UiFont(c.name, 48));
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList families;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            ASSERT_EQ(run.glyphIndexes().size(), 1);
+            EXPECT_NE(run.glyphIndexes()[0], 0u) << "an empty box from " << run.rawFont().familyName().toStdString();
+            families << run.rawFont().familyName().toLower();
+        }
+        families.sort();
+        QStringList expected{c.ipa.toLower(), c.fallback.toLower()};
+        expected.sort();
+        EXPECT_EQ(families, expected);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "desktop/string_grid.h"
 
+#include "desktop/fonts.h"
 #include "tool_tip.h"
 
 #include <QImage>
@@ -275,4 +276,34 @@ TEST(StringGrid, CellCutShortShowsItsTextAsToolTip) {
     EXPECT_EQ(toolTipAt(0), longName);
     EXPECT_EQ(toolTipAt(1), "");  // smaller, but whole
     EXPECT_EQ(toolTipAt(2), "");
+}
+
+// A name with 𠮷, a character beyond the IPA fonts, shows its glyph in the
+// roster's list, not the empty box of a character no font has.
+TEST(StringGrid, NameBeyondTheIpaFontsShowsItsGlyph) {
+    StringGrid grid;
+    grid.setColCount(1);
+    grid.setRowCount(4);
+    grid.setFixedCols(0);
+    grid.setFixedRows(1);
+    grid.setDefaultColWidth(120);
+    grid.setDefaultRowHeight(16);
+    grid.setFont(dorv::UiFont(dorv::kMsGothic, 12));
+    grid.resize(130, 80);
+    grid.setCell(0, 1, QStringLiteral("𠮷田　太郎"));
+    grid.setCell(0, 2, QStringLiteral("\U0010FFFD田　太郎"));  // in no font
+    grid.setCurrentCell(0, 3);                                 // rows 1 and 2 on one background
+    QImage image(grid.viewport()->size(), QImage::Format_RGB32);
+    grid.viewport()->render(&image);
+    // The first character's square, as drawCellText places it.
+    const auto firstCharacter = [&](int row) {
+        const QRect cell = grid.cellRect(0, row);
+        return image.copy(cell.left() + 2, cell.top() + 2, 12, 12);
+    };
+    const QImage yoshi = firstCharacter(1), box = firstCharacter(2);
+    EXPECT_NE(yoshi, box);
+    int inked = 0;
+    for (int y = 0; y < yoshi.height(); ++y)
+        for (int x = 0; x < yoshi.width(); ++x) inked += QColor(yoshi.pixel(x, y)).lightness() < 128;
+    EXPECT_GT(inked, 10);
 }

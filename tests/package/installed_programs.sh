@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The Debian package of this build, unpacked into a scratch root: it declares
-# the packages the programs need, keeps /etc/dorv/Dorv.INI as a conffile,
+# the packages the programs need and recommends an input method that reaches
+# them, names the maintainer of the build in its control file and its
+# changelog alike, keeps /etc/dorv/Dorv.INI as a conffile,
 # links the commands onto the PATH and the Dorv.INI beside the programs to
 # /etc/dorv. Each menu entry is valid and has its icon; started through its
 # Exec line offscreen, each program reads the settings through that link,
 # opens its main form on the sample school and ends cleanly.
-# Usage: installed_programs.sh PACKAGE_DIR QUIT_MAIN_FORM_LIBRARY
+# Usage: installed_programs.sh PACKAGE_DIR QUIT_MAIN_FORM_LIBRARY MAINTAINER
 set -euo pipefail
 debs=("$1"/*.deb)
 quit_lib=$2
+maintainer=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -16,13 +19,23 @@ deb=${debs[0]}
 [ -f "$deb" ] || fail "no package in $1"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libqt6widgets6 libqt6charts6 libqt6printsupport6 qt6-qpa-plugins fonts-ipafont-gothic fonts-ipafont-mincho; do
+for p in libqt6widgets6 libqt6charts6 libqt6printsupport6 qt6-qpa-plugins fonts-ipafont-gothic fonts-ipafont-mincho \
+  fonts-noto-cjk; do
   [[ ", $depends," =~ ,\ $p[\ ,] ]] || fail "Depends lacks $p: $depends"
 done
+# Each input method with its way into Qt 6 and its Japanese engine, Fcitx 5
+# first.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for p in "fcitx5-frontend-qt6 | ibus" "fcitx5-mozc | ibus-mozc" im-config; do
+  [[ ", $recommends," == *", $p,"* ]] || fail "Recommends lacks $p: $recommends"
+done
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] || fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"
 [ "$(dpkg-deb -I "$deb" conffiles)" = /etc/dorv/Dorv.INI ] || fail "conffiles: $(dpkg-deb -I "$deb" conffiles)"
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
+signed=$(zcat "$root/usr/share/doc/dorv/changelog.gz" | sed -n 's/^ -- \(.*\)  .*$/\1/p')
+[ "$signed" = "$maintainer" ] || fail "the changelog is signed by $signed"
 for p in DorvName DorvInput DorvPrint dorv-sample-school; do
   [ -L "$root/usr/bin/$p" ] && [ -x "$root/usr/bin/$p" ] || fail "/usr/bin/$p is no link to the program"
   [ "$(readlink -f "$root/usr/bin/$p")" = "$(readlink -f "$root/usr/lib/dorv/$p")" ] || fail "/usr/bin/$p leads elsewhere"

@@ -147,6 +147,51 @@ TEST_F(SampleClassList, NamesComeFromTheGradeOfTheStatistics) {
     EXPECT_GT(checked, 0);
 }
 
+// 𠮷 (U+20BB7), a character beyond the IPA fonts, prints from the embedded
+// Noto CJK Mincho, not as the empty box of a character no font has: the
+// page differs from one whose name begins with such a character exactly
+// where that character stands.
+TEST_F(SampleClassList, ANameBeyondTheIpaFontsPrintsItsGlyph) {
+    Select(1, 1, 0);
+    int slot = 1;
+    while (slot <= kStudentsPerClass && CurNameData->Names[slot].empty()) ++slot;
+    ASSERT_LE(slot, kStudentsPerClass);
+    const auto printWithName = [&](const char *name) {
+        CurNameData->Names[slot] = name;
+        return form_->PrintList();
+    };
+    const QString drawn = printWithName("𠮷田　太郎");
+    const QString boxed = printWithName("\U0010FFFD田　太郎");
+    ASSERT_TRUE(QFileInfo::exists(drawn) && QFileInfo::exists(boxed));
+    testing::KeepForLooking(drawn, "ichiran-beyond-jis.pdf");
+
+    const QString fonts = testing::PdfFonts(drawn);
+    EXPECT_TRUE(fonts.contains("NotoSerifCJKjp")) << fonts.toStdString();
+    EXPECT_TRUE(testing::AllFontsEmbedded(fonts)) << fonts.toStdString();
+    // The given name beside it gives the height of a character.
+    double x0, y0, x1, y1;
+    ASSERT_TRUE(testing::WordBox(testing::PdfBboxes(drawn), "太郎", x0, y0, x1, y1))
+        << testing::PdfText(drawn, 1).toStdString();
+
+    constexpr int kDpi = 144;
+    const QImage drawnPage = testing::PdfPage(drawn, 1, kDpi, home_.File("drawn"));
+    const QImage boxedPage = testing::PdfPage(boxed, 1, kDpi, home_.File("boxed"));
+    ASSERT_FALSE(drawnPage.isNull());
+    ASSERT_EQ(drawnPage.size(), boxedPage.size());
+    QRect differ;
+    for (int y = 0; y < drawnPage.height(); ++y)
+        for (int x = 0; x < drawnPage.width(); ++x)
+            if (drawnPage.pixel(x, y) != boxedPage.pixel(x, y)) differ |= QRect(x, y, 1, 1);
+    // The pages differ, and only within one character's square before the
+    // given name: the rest of the line keeps its place.
+    const double character = (y1 - y0) * kDpi / 72;
+    EXPECT_FALSE(differ.isEmpty());
+    EXPECT_LE(differ.width(), character * 1.2) << differ.width() << " beside " << character;
+    EXPECT_LE(differ.height(), character * 1.2) << differ.height() << " beside " << character;
+    EXPECT_LT(differ.right(), x0 * kDpi / 72);
+    EXPECT_GE(differ.top(), y0 * kDpi / 72 - character * 0.2);
+}
+
 TEST_F(SampleClassList, PrintButtonPrintsAndClosesCloseButtonOnlyCloses) {
     Select(2, 1, 0);
     form_->setResult(-1);

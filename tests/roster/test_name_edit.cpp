@@ -12,6 +12,7 @@
 #include "tests/desktop/recording_services.h"
 
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +108,35 @@ TEST_F(NameEdit, ThePanelFollowsTheCurrentRowAndAnUnsetSexChoosesNothing) {
             EXPECT_EQ(s(form->edtOne->text()), r.name);
             EXPECT_EQ(form->rgpDanjo->itemIndex(), r.item) << r.row;
         }
+    });
+}
+
+// The names are typed through the desktop's input method: the box answers
+// the platform that it takes one, with no hint that sends the input method
+// aside (digits, Latin letters, hidden text), and what the input method
+// composes and commits is the name that 変更 stores.
+TEST_F(NameEdit, TheNameBoxTakesWhatAnInputMethodCommits) {
+    open([&] {
+        QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+        QCoreApplication::sendEvent(form->edtOne, &query);
+        EXPECT_TRUE(query.value(Qt::ImEnabled).toBool());
+        const auto hints = Qt::InputMethodHints(query.value(Qt::ImHints).toInt());
+        EXPECT_FALSE(hints & (Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhPreferNumbers | Qt::ImhPreferLatin |
+                              Qt::ImhExclusiveInputMask))
+            << hints;
+
+        form->sgdName->setRow(5);
+        QInputMethodEvent preedit(QStringLiteral("はせがわ"), {});
+        QCoreApplication::sendEvent(form->edtOne, &preedit);
+        EXPECT_EQ(s(form->edtOne->text()), "");  // still being composed
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("長谷川　美奈子"));
+        QCoreApplication::sendEvent(form->edtOne, &commit);
+        EXPECT_EQ(s(form->edtOne->text()), "長谷川　美奈子");
+        form->rgpDanjo->button(1)->click();
+        form->btnChange->click();
+        EXPECT_EQ(cell(1, 5), "長谷川　美奈子");
+        EXPECT_EQ(cell(2, 5), "女子");
     });
 }
 
