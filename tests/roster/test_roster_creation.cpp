@@ -5,8 +5,10 @@
 #include "schooldata/access.h"
 #include "schooldata/excel_service.h"
 #include "schooldata/kurasusu_data.h"
+#include "schooldata/settings.h"
 #include "schooldata/workbook_lock.h"
 #include "tests/schooldata/failing_locks.h"
+#include "tests/schooldata/fuse_share.h"
 #include "tests/schooldata/held_lock.h"
 #include "tests/schooldata/other_user.h"
 
@@ -370,6 +372,27 @@ TEST_F(RosterCreation, ARosterCreatedInTheGroupsFolderIsTheNextTeachersToSave) {
         expected[{1, 1, 1}] = "山田太郎";
         EXPECT_EQ(rostertest::ReadCells(roster), expected);
     }
+}
+
+// A data folder reached through a share whose file system keeps no modes
+// and refuses every change of them: the roster is created there as anywhere.
+TEST_F(RosterCreation, AShareThatKeepsNoModesGetsItsRoster) {
+    using namespace dorv::testing;
+    DataFolder folder({4, 6, 3});
+    Share(fs::path(folder.data()), kStaffGroup, 0775);
+    Share(fs::path(folder.roster(2)).parent_path(), kStaffGroup, 0775);
+    FuseShare share(folder.root(), {"--chmod-deny", "--perms=0664,a+D"});
+    ASSERT_TRUE(share.Mounted());
+    dorv::WorkDrive = share.Path().string();
+
+    const ChildRun run = RunAs(kTeacherA, [&] {
+        if (const std::string m = prepare(2); m != "(no error)") throw std::runtime_error(m);
+    });
+    EXPECT_TRUE(run.ok()) << run.status << " " << run.message;
+    Cells expected = rostertest::TemplateCells();
+    for (const auto &[key, value] : numbersOf(6)) expected[key] = value;
+    EXPECT_EQ(rostertest::ReadCells(folder.roster(2)), expected);
+    EXPECT_FALSE(fs::exists(folder.hinagata()));
 }
 
 }  // namespace
