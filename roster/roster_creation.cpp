@@ -9,6 +9,7 @@
 #include "schooldata/settings.h"
 #include "schooldata/workbook_lock.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
@@ -60,6 +61,12 @@ private:
 
 std::string createError(const std::string &path) { return "ファイル " + path + " を作成できません"; }
 
+// Anything at all, a dangling link too.
+bool liesAt(const std::string &path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 // A desktop program that has the roster open would save its copy over a new
 // one: waited for as for any writer, then refused naming its lock file.
 void waitForDesktopRelease(const std::string &rosterPath) {
@@ -80,11 +87,14 @@ void waitForDesktopRelease(const std::string &rosterPath) {
 
 }  // namespace
 
-void CreateRosterFromTemplate(THinagataFile &hinagata, const std::string &rosterPath, std::uint8_t classCount) {
+void CreateRosterFromTemplate(THinagataFile &hinagata, const std::string &rosterPath, std::uint8_t classCount,
+                              RosterWas before) {
     const std::string templ = TemplatePath();
     const std::string copy = HinagataPath();
     waitForDesktopRelease(rosterPath);
     CreationLock lock;
+    // The creation this one waited for was of the same roster.
+    if (before == RosterWas::Missing && liesAt(rosterPath)) return;
 
     CopyFileChunked(templ, copy, CopyDest::ReplaceFile);
     hinagata.WriteNumbers(classCount);
@@ -106,7 +116,10 @@ void PrepareRoster(TKurasuSuData &counts, THinagataFile &hinagata, int grade) {
     // Waited for first, so that a roster the desktop program lets go of in
     // time opens as it is instead of failing the creation.
     waitForDesktopRelease(roster);
-    if (!CanOpenFile(roster)) CreateRosterFromTemplate(hinagata, roster, counts.GradeClasses[grade]);
+    // Looked at before the test: a roster that appears in between is another
+    // creation's, and is opened.
+    const RosterWas before = liesAt(roster) ? RosterWas::There : RosterWas::Missing;
+    if (!CanOpenFile(roster)) CreateRosterFromTemplate(hinagata, roster, counts.GradeClasses[grade], before);
 }
 
 }  // namespace dorv

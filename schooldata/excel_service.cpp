@@ -13,7 +13,6 @@
 #include <system_error>
 #include <tuple>
 
-#include "schooldata/file_access.h"
 #include "schooldata/file_io.h"
 #include "schooldata/workbook_lock.h"
 #include "workbook/utf16.h"
@@ -242,10 +241,9 @@ void TExcelWorkbook::Impl::save() {
         if (!temp.empty()) ::unlink(temp.c_str());
     };
     try {
-        fd = CreateSaveTemp(target, temp);
+        // Whoever could use the old file can use the new one from its start.
+        fd = CreateSaveTemp(target, lock.descriptor(), temp);
         WriteAll(fd, bytes.data(), bytes.size());
-        // Whoever could use the old file must be able to use the new one.
-        KeepAccessOf(lock.descriptor(), fd);
         if (::fsync(fd) != 0) throw std::system_error(errno, std::generic_category());
 
         // What lands on disk is read back and must hold every written cell.

@@ -18,13 +18,17 @@ constexpr const char *kDefaultAcl = "system.posix_acl_default";
 
 [[noreturn]] void raise(const char *what) { throw std::system_error(errno, std::generic_category(), what); }
 
-// The file system has no such attribute, or keeps none at all.
-bool absent(int e) {
+// The file system cannot do it at all (a share that keeps no modes, no
+// extended attributes).
+bool unsupported(int e) {
 #if EOPNOTSUPP != ENOTSUP
     if (e == EOPNOTSUPP) return true;
 #endif
-    return e == ENODATA || e == ENOTSUP;
+    return e == ENOTSUP;
 }
+
+// The file system has no such attribute, or keeps none at all.
+bool absent(int e) { return e == ENODATA || unsupported(e); }
 
 // The attribute's bytes, or nothing where the file has none.
 std::optional<std::vector<char>> attribute(int fd, const char *name) {
@@ -49,7 +53,7 @@ std::optional<std::vector<char>> attribute(int fd, const char *name) {
 
 }  // namespace
 
-void KeepAccessOf(int oldFd, int newFd) {
+void KeepAccessOf(int oldFd, int newFd, ModeCall setMode) {
     struct stat old {};
     if (::fstat(oldFd, &old) != 0) raise("stat");
     const std::optional<std::vector<char>> acl = attribute(oldFd, kAccessAcl);
@@ -63,7 +67,13 @@ void KeepAccessOf(int oldFd, int newFd) {
     // file without one is kept so. Removed before the mode is set, as the
     // group bits of the mode stand for the ACL's mask while it has one.
     if (!acl && ::fremovexattr(newFd, kAccessAcl) != 0 && !absent(errno)) raise("removexattr");
-    if (::fchmod(newFd, old.st_mode & 07777) != 0) raise("chmod");
+    // Asked only for a change: a share that keeps no modes shows every file
+    // alike and may refuse any change (EPERM), even a change to nothing.
+    struct stat now {};
+    if (::fstat(newFd, &now) != 0) raise("stat");
+    const mode_t mode = old.st_mode & 07777;
+    if ((now.st_mode & 07777) != mode && (setMode ? setMode : ::fchmod)(newFd, mode) != 0 && !unsupported(errno))
+        raise("chmod");
     // After the mode, which rewrites the ACL's mask.
     if (acl && ::fsetxattr(newFd, kAccessAcl, acl->data(), acl->size(), 0) != 0 && !absent(errno)) raise("setxattr");
 }

@@ -1,11 +1,13 @@
 #include "schooldata/workbook_lock.h"
 
+#include "schooldata/file_access.h"
 #include "schooldata/file_io.h"
 #include "workbook/compound_file.h"
 #include "workbook/utf16.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,7 +47,7 @@ ByteLock lockByte(int fd, short type, bool wait) {
     return ByteLock::Taken;
 }
 
-// mkostemp's six characters.
+// The six characters of a save's file name after its prefix (randomTempSuffix).
 bool isTempSuffix(std::string_view s) {
     if (s.size() != 6) return false;
     for (char c : s)
@@ -54,6 +56,17 @@ bool isTempSuffix(std::string_view s) {
 }
 
 std::string tempPrefix(const std::string &target) { return "." + PathName(target) + "."; }
+
+// Six characters isTempSuffix takes, drawn afresh for every try.
+std::string randomTempSuffix() {
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+        throw std::system_error(errno, std::generic_category(), "getrandom");
+    std::string s;
+    for (unsigned char b : bytes) s += kChars[b % (sizeof kChars - 1)];
+    return s;
+}
 
 // A save's file holds a compound file from its first byte on; a killed save
 // leaves it empty or cut anywhere. Anything else is not ours.
@@ -174,25 +187,31 @@ void WorkbookLock::release() {
 // could name an unrelated process once the id is reused. A lock that can be
 // taken therefore means a dead writer; where the file system keeps no locks
 // nothing can be told, and the file stays.
-int CreateSaveTemp(const std::string &target, std::string &tempPath) {
+int CreateSaveTemp(const std::string &target, int accessOf, std::string &tempPath) {
+    struct stat old {};
+    if (::fstat(accessOf, &old) != 0) throw std::system_error(errno, std::generic_category(), "stat");
     for (;;) {
-        std::string name = PathFolder(target) + "/" + tempPrefix(target) + "XXXXXX";
-        int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        // Not mkstemp's file of mode 0600: a save killed before the access
+        // is given must not leave a file that only its own user may judge.
+        std::string name = PathFolder(target) + "/" + tempPrefix(target) + randomTempSuffix();
+        int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, old.st_mode & 0777);
+        if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) throw std::system_error(errno, std::generic_category(), "create");
         struct stat st {};
         try {
             lockByte(fd, F_WRLCK, true);
             if (::fstat(fd, &st) != 0) throw std::system_error(errno, std::generic_category(), "stat");
+            // Another save's clean-up that came upon the file before it was
+            // locked took it for a leftover and removed it: start afresh.
+            if (st.st_nlink == 0) {
+                ::close(fd);
+                continue;
+            }
+            KeepAccessOf(accessOf, fd);
         } catch (...) {
             ::close(fd);
             ::unlink(name.c_str());
             throw;
-        }
-        // Another save's clean-up that came upon the file before it was
-        // locked took it for a leftover and removed it: start afresh.
-        if (st.st_nlink == 0) {
-            ::close(fd);
-            continue;
         }
         tempPath = std::move(name);
         return fd;

@@ -100,15 +100,21 @@ using LockCall = int (*)(int fd, int cmd, struct flock *lock);
 void SetLockCall(LockCall call);
 
 // The hidden file a save of `target` writes in the target's own folder
-// before renaming it over the target: ".<name>.XXXXXX", created exclusively
-// and held by its writer through the same lock as a workbook until the
-// descriptor is closed. Returns the descriptor, open for reading and
-// writing; `tempPath` names the file. Raises std::system_error.
-int CreateSaveTemp(const std::string &target, std::string &tempPath);
+// before renaming it over the target: ".<name>.XXXXXX" (six letters and
+// digits), created exclusively and held by its writer through the same lock
+// as a workbook until the descriptor is closed. It is created with the
+// permission bits of the file open at `accessOf` (the workbook it replaces)
+// and given all its access (KeepAccessOf) before a byte is written, so that
+// what a killed save leaves is as open as the workbook: any saver of the
+// workbook can judge it and remove it. Returns the descriptor, open for
+// reading and writing; `tempPath` names the file. Raises std::system_error.
+int CreateSaveTemp(const std::string &target, int accessOf, std::string &tempPath);
 
 // Removes what killed saves of `target` left beside it: files of the name
-// pattern of CreateSaveTemp that no live writer holds. Never raises; a file
-// it cannot judge is left alone.
+// pattern of CreateSaveTemp that no live writer holds, whoever made them
+// (removing a file takes write access to the folder, not to the file; a
+// folder with the sticky bit lets only a file's owner remove it). Never
+// raises; a file it cannot judge (one it may not read) is left alone.
 void RemoveStaleSaveTemps(const std::string &target);
 
 }  // namespace dorv

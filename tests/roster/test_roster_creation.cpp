@@ -5,8 +5,11 @@
 #include "schooldata/access.h"
 #include "schooldata/excel_service.h"
 #include "schooldata/kurasusu_data.h"
+#include "schooldata/settings.h"
 #include "schooldata/workbook_lock.h"
 #include "tests/schooldata/failing_locks.h"
+#include "tests/schooldata/fuse_share.h"
+#include "tests/schooldata/held_lock.h"
 #include "tests/schooldata/other_user.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
 namespace fs = std::filesystem;
 using rostertest::Cells;
@@ -277,34 +281,56 @@ TEST_F(RosterCreation, ALockThatIsHeldIsWaitedForOneTheFileSystemRefusesIsReport
     }
 }
 
-TEST_F(RosterCreation, TwoProgramsCreatingAtOnceGetTheirOwnRosters) {
+TEST_F(RosterCreation, TwoProgramsCreatingAtOnceBothOpenTheRosterOfTheirGrade) {
     dorv::SetRetryTiming({std::chrono::milliseconds(5), std::chrono::milliseconds(20000)});
-    for (int round = 0; round < 5; ++round) {
-        DataFolder folder({2, 7, 1});
-        const pid_t child = ::fork();
-        if (child == 0) {
-            dorv::TKurasuSuData counts;
-            dorv::THinagataFile hinagata;
-            int rc = 0;
-            try {
-                dorv::PrepareRoster(counts, hinagata, 2);
-            } catch (...) {
-                rc = 1;
+    // The same grade: the second finds the roster the first has just made.
+    for (const auto &[childGrade, ownGrade] : {std::pair{2, 1}, std::pair{2, 2}}) {
+        for (int round = 0; round < 5; ++round) {
+            SCOPED_TRACE("grades " + std::to_string(childGrade) + " and " + std::to_string(ownGrade) + ", round " +
+                         std::to_string(round));
+            DataFolder folder({2, 7, 1});
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::_exit(prepare(childGrade) == "(no error)" ? 0 : 1);
             }
-            ::_exit(rc);
+            EXPECT_EQ(prepare(ownGrade), "(no error)");
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            for (const int grade : {childGrade, ownGrade}) {
+                Cells expected = rostertest::TemplateCells();
+                for (const auto &[key, value] : numbersOf(grade == 1 ? 2 : 7)) expected[key] = value;
+                EXPECT_EQ(rostertest::ReadCells(folder.roster(grade)), expected) << "grade " << grade;
+            }
+            EXPECT_FALSE(fs::exists(folder.hinagata()));
+            EXPECT_FALSE(fs::exists(folder.file(".Hinagata.lock")));
         }
-        EXPECT_EQ(prepare(1), "(no error)");
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        for (const auto &[grade, classes] : {std::pair{1, 2}, std::pair{2, 7}}) {
-            Cells expected = rostertest::TemplateCells();
-            for (const auto &[key, value] : numbersOf(classes)) expected[key] = value;
-            EXPECT_EQ(rostertest::ReadCells(folder.roster(grade)), expected) << "round " << round << " grade " << grade;
-        }
-        EXPECT_FALSE(fs::exists(folder.hinagata()));
-        EXPECT_FALSE(fs::exists(folder.file(".Hinagata.lock")));
     }
+}
+
+// Held open for certain: while this creation waits for the creation lock,
+// the creation holding it makes the same roster and lets go. This one then
+// opens that roster as it is and makes nothing.
+TEST_F(RosterCreation, ARosterMadeByTheCreationWaitedForIsOpenedAsItIs) {
+    DataFolder folder;
+    auto first = std::make_unique<dorv::testing::LockHeldElsewhere>(folder.file(".Hinagata.lock"),
+                                                                    dorv::WorkbookLock::OpenMode::CreateForWriting);
+    std::string made;
+    dorv::SetWaitNoticeHook([&](const std::string &path) {
+        if (path != folder.hinagata() || !first) return;
+        folder.writeRoster(2, {{1, "山田 太郎", "男"}});
+        made = FileBytes(folder.roster(2));
+        fs::remove(folder.file(".Hinagata.lock"));
+        first.reset();
+    });
+    const std::string message = prepare(2);
+    dorv::SetWaitNoticeHook(nullptr);
+
+    EXPECT_EQ(message, "(no error)");
+    ASSERT_FALSE(first) << "the creation never waited";
+    EXPECT_EQ(FileBytes(folder.roster(2)), made);
+    EXPECT_FALSE(fs::exists(folder.hinagata()));
+    EXPECT_FALSE(fs::exists(folder.file(".Hinagata.lock")));
 }
 
 // A roster one teacher's opening creates in the folder the teachers share is
@@ -346,6 +372,27 @@ TEST_F(RosterCreation, ARosterCreatedInTheGroupsFolderIsTheNextTeachersToSave) {
         expected[{1, 1, 1}] = "山田太郎";
         EXPECT_EQ(rostertest::ReadCells(roster), expected);
     }
+}
+
+// A data folder reached through a share whose file system keeps no modes
+// and refuses every change of them: the roster is created there as anywhere.
+TEST_F(RosterCreation, AShareThatKeepsNoModesGetsItsRoster) {
+    using namespace dorv::testing;
+    DataFolder folder({4, 6, 3});
+    Share(fs::path(folder.data()), kStaffGroup, 0775);
+    Share(fs::path(folder.roster(2)).parent_path(), kStaffGroup, 0775);
+    FuseShare share(folder.root(), {"--chmod-deny", "--perms=0664,a+D"});
+    ASSERT_TRUE(share.Mounted());
+    dorv::WorkDrive = share.Path().string();
+
+    const ChildRun run = RunAs(kTeacherA, [&] {
+        if (const std::string m = prepare(2); m != "(no error)") throw std::runtime_error(m);
+    });
+    EXPECT_TRUE(run.ok()) << run.status << " " << run.message;
+    Cells expected = rostertest::TemplateCells();
+    for (const auto &[key, value] : numbersOf(6)) expected[key] = value;
+    EXPECT_EQ(rostertest::ReadCells(folder.roster(2)), expected);
+    EXPECT_FALSE(fs::exists(folder.hinagata()));
 }
 
 }  // namespace

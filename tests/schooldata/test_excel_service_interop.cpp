@@ -274,7 +274,7 @@ TEST(ExcelServiceInterop, ASaveKilledAtAnyPointLeavesTheOldOrTheNewFileWhole) {
     pid_t pid = ::fork();
     if (pid == 0) {
         std::string temp;
-        const int fd = CreateSaveTemp(file.string(), temp);
+        const int fd = CreateSaveTemp(file.string(), ::open(file.c_str(), O_RDONLY), temp);
         if (::write(fd, "\xD0\xCF\x11\xE0", 4) == 4) ::kill(::getpid(), SIGKILL);
         ::_exit(1);
     }
@@ -284,7 +284,8 @@ TEST(ExcelServiceInterop, ASaveKilledAtAnyPointLeavesTheOldOrTheNewFileWhole) {
     std::cout << "files left by killed saves: " << hidden().size() << "\n";
     ASSERT_FALSE(hidden().empty());
     std::string live;
-    const int liveFd = CreateSaveTemp(file.string(), live);
+    const int workbookFd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int liveFd = CreateSaveTemp(file.string(), workbookFd, live);
     ASSERT_GE(liveFd, 0);
     const std::vector<std::string> others = {".score.xls.ABCDE", "score.xls.ABCDEF", ".other.xls.ABCDEF",
                                              ".score.xls.textAB", ".score.xls.linkAB"};
@@ -296,6 +297,7 @@ TEST(ExcelServiceInterop, ASaveKilledAtAnyPointLeavesTheOldOrTheNewFileWhole) {
               (std::set<std::string>{fs::path(live).filename().string(), ".score.xls.textAB", ".score.xls.linkAB"}));
     for (const std::string &name : others) EXPECT_TRUE(fs::exists(fs::symlink_status(dir / name))) << name;
     ::close(liveFd);
+    ::close(workbookFd);
     ASSERT_EQ(testing::Run(command(22)), 0);
     EXPECT_FALSE(fs::exists(live));
 }
