@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <span>
 
 namespace dorv::biff8 {
 
@@ -47,6 +48,21 @@ biff::CellRecord cellOf(const Record &r) {
 
 bool isRun(const biff::CellRecord &c) {
     return c.kind() == biff::CellRecord::Kind::NumberRun || c.kind() == biff::CellRecord::Kind::BlankRun;
+}
+
+// The text result of a formula: the text of its (last, as for our reader)
+// STRING record, which goes on in the CONTINUE records behind it when it is
+// longer than one record.
+std::string formulaText(const std::vector<Record> &recs) {
+    std::string text;
+    for (auto s = recs.begin(); s != recs.end(); ++s) {
+        if (s->id != id::String) continue;
+        std::vector<std::span<const std::uint8_t>> continued;
+        for (auto c = std::next(s); c != recs.end() && c->id == id::Continue; ++c)
+            continued.emplace_back(reinterpret_cast<const std::uint8_t *>(c->body.data()), c->body.size());
+        text = utf16::toUtf8(cellOf(*s).unicodeText(continued));
+    }
+    return text;
 }
 
 Record cellRecord(std::uint16_t rid, std::uint16_t row, std::uint16_t col, std::uint16_t xf) {
@@ -223,8 +239,7 @@ CellValue SheetCells::value(std::uint16_t row, std::uint16_t col, const SharedSt
             v.number = c.number();
         } else if (c.resultType() == 0) {
             v.kind = CellKind::Text;
-            for (const Record &s : u->recs)
-                if (s.id == id::String) v.text = utf16::toUtf8(cellOf(s).unicodeText());
+            v.text = formulaText(u->recs);
         } else if (c.resultType() == 1) {
             v.kind = CellKind::Bool;
             v.text = c.resultValue() ? "TRUE" : "FALSE";
