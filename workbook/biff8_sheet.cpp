@@ -65,6 +65,28 @@ std::string formulaText(const std::vector<Record> &recs) {
     return text;
 }
 
+// The tokens of an expression that evaluates to the error `code`. A desktop
+// spreadsheet reads a formula of an error constant alone as an empty one
+// (LibreOffice shows Err:520 where #DIV/0! stood); an error without such an
+// expression (#NAME?) keeps the constant.
+std::string errorExpression(std::uint8_t code) {
+    constexpr char kAdd = 0x03, kDiv = 0x06, kPower = 0x07, kIntersect = 0x0F, kText = 0x17, kError = 0x1C,
+                   kInteger = 0x1E, kRef = 0x24, kFunction = 0x41, kRefError = 0x4A;
+    constexpr char kFuncNa = 10;
+    auto integer = [](unsigned v) {
+        return std::string{kInteger, static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    };
+    switch (code) {
+    case 0x00: return std::string{kRef, 0, 0, 0, 0, kRef, 2, 0, 1, 0, kIntersect};  // $A$1 $B$3: cells that do not meet
+    case 0x07: return integer(1) + integer(0) + kDiv;                               // 1/0
+    case 0x0F: return std::string{kText, 1, 0, 'a'} + integer(1) + kAdd;            // "a"+1
+    case 0x17: return std::string{kRefError, 0, 0, 0, 0};                           // a reference to a deleted cell
+    case 0x24: return integer(10) + integer(1000) + kPower;                         // 10^1000
+    case 0x2A: return std::string{kFunction, kFuncNa, 0};                           // NA()
+    default: return std::string{kError, static_cast<char>(code)};
+    }
+}
+
 Record cellRecord(std::uint16_t rid, std::uint16_t row, std::uint16_t col, std::uint16_t xf) {
     Record r{rid, {}};
     append16(r.body, row);
@@ -337,17 +359,17 @@ void SheetCells::setError(std::uint16_t row, std::uint16_t col, std::uint8_t cod
     put(row, col, std::move(r));
 }
 
-void SheetCells::setConstantFormula(std::uint16_t row, std::uint16_t col, bool isError, std::uint8_t value) {
-    constexpr char kTokenBool = 0x1D, kTokenError = 0x1C;
+void SheetCells::setResultFormula(std::uint16_t row, std::uint16_t col, bool isError, std::uint8_t value) {
+    constexpr char kTokenBool = 0x1D;
     Record r = cellRecord(id::Formula, row, col, xfFor(row, col));
     // The cached result: type (1 boolean, 2 error), 0, value, three zeros,
     // then 0xFFFF where a number's last two bytes would be.
     r.body += std::string{isError ? '\2' : '\1', 0, static_cast<char>(value), 0, 0, 0, '\xFF', '\xFF'};
     append16(r.body, 0);  // options
     append32(r.body, 0);  // calculation chain
-    append16(r.body, 2);  // the expression: one constant token and its byte
-    r.body.push_back(isError ? kTokenError : kTokenBool);
-    r.body.push_back(static_cast<char>(value));
+    const std::string expression = isError ? errorExpression(value) : std::string{kTokenBool, static_cast<char>(value)};
+    append16(r.body, static_cast<std::uint16_t>(expression.size()));
+    r.body += expression;
     put(row, col, std::move(r));
 }
 
