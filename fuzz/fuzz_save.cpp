@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/workbook/biff8_test_support.h"
+#include "workbook/biff8_records.h"
 #include "workbook/compound_file.h"
 #include "workbook/compound_file_writer.h"
 #include "workbook/workbook_file.h"
@@ -40,6 +41,25 @@ bool readCells(std::span<const std::uint8_t> bytes, Cells &cells) {
     }
 }
 
+// The reader's number of each sheet of the service, which counts every
+// worksheet BOF of the stream: a worksheet substream that the sheet list does
+// not name shifts the numbers of the sheets behind it. A save keeps the
+// substreams in their order, so the numbers hold for the saved file too.
+std::vector<int> readerSheetNumbers(const dorv::biff8::Workbook &wb, const std::string &stream) {
+    std::map<std::size_t, int> numberAt;
+    std::size_t pos = 0;
+    int n = 0;
+    std::string tail;
+    for (const auto &r : dorv::biff8::parseRecords(stream, tail)) {
+        if (dorv::biff8::isBof(r.id) && dorv::biff8::get16(r.body, 2) == dorv::biff8::kWorksheetType)
+            numberAt[pos] = ++n;
+        pos += dorv::biff8::serialisedSize(r);
+    }
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < wb.sheetCount(); ++i) numbers.push_back(numberAt.at(wb.sheetPosition(i)));
+    return numbers;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -54,6 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     dorv::biff8::Workbook &wb = wf->workbook();
     if (wb.sheetCount() == 0) return 0;
+    const std::vector<int> readerSheet =
+        wf->convertedFromOlderFormat()
+            ? std::vector<int>{}
+            : readerSheetNumbers(wb, dorv::testing::WorkbookStream(std::string(file.begin(), file.end())));
 
     // Up to four edits, drawn from the input's last bytes.
     std::uint32_t h = 2166136261u;
@@ -113,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!readCells(saved, back)) __builtin_trap();
     if (!wf->convertedFromOlderFormat()) {
         for (const auto &[at, text] : written)
-            before.erase({static_cast<int>(std::get<0>(at)) + 1, std::get<1>(at), std::get<2>(at)});
+            before.erase({readerSheet.at(std::get<0>(at)), std::get<1>(at), std::get<2>(at)});
         for (const auto &[at, text] : before) {
             auto it = back.find(at);
             if (it != back.end() && it->second == text) continue;

@@ -26,13 +26,6 @@ std::uint32_t get32(std::string_view b, std::size_t pos) {
     return le::u32(bytes(b, pos));
 }
 
-double getDouble(std::string_view b, std::size_t pos) {
-    std::uint64_t bits = get32(b, pos) | (static_cast<std::uint64_t>(get32(b, pos + 4)) << 32);
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
-
 void put16(std::string &b, std::size_t pos, std::uint16_t v) { le::put16(bytes(b, pos), v); }
 
 void put32(std::string &b, std::size_t pos, std::uint32_t v) { le::put32(bytes(b, pos), v); }

@@ -35,7 +35,6 @@ struct Record {
 // Little-endian access to record bodies. Reads past the end give 0.
 std::uint16_t get16(std::string_view b, std::size_t pos);
 std::uint32_t get32(std::string_view b, std::size_t pos);
-double getDouble(std::string_view b, std::size_t pos);
 void put16(std::string &b, std::size_t pos, std::uint16_t v);
 void put32(std::string &b, std::size_t pos, std::uint32_t v);
 void append16(std::string &b, std::uint16_t v);

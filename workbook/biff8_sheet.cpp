@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <span>
 
 namespace dorv::biff8 {
 
@@ -47,6 +48,43 @@ biff::CellRecord cellOf(const Record &r) {
 
 bool isRun(const biff::CellRecord &c) {
     return c.kind() == biff::CellRecord::Kind::NumberRun || c.kind() == biff::CellRecord::Kind::BlankRun;
+}
+
+// The text result of a formula: the text of its (last, as for our reader)
+// STRING record, which goes on in the CONTINUE records behind it when it is
+// longer than one record.
+std::string formulaText(const std::vector<Record> &recs) {
+    std::string text;
+    for (auto s = recs.begin(); s != recs.end(); ++s) {
+        if (s->id != id::String) continue;
+        std::vector<std::span<const std::uint8_t>> continued;
+        for (auto c = std::next(s); c != recs.end() && c->id == id::Continue; ++c)
+            continued.emplace_back(reinterpret_cast<const std::uint8_t *>(c->body.data()), c->body.size());
+        text = utf16::toUtf8(cellOf(*s).unicodeText(continued));
+    }
+    return text;
+}
+
+// The tokens of an expression that evaluates to the error `code`. A desktop
+// spreadsheet reads a formula of an error constant alone as an empty one
+// (LibreOffice shows Err:520 where #DIV/0! stood); an error without such an
+// expression (#NAME?) keeps the constant.
+std::string errorExpression(std::uint8_t code) {
+    constexpr char kAdd = 0x03, kDiv = 0x06, kPower = 0x07, kIntersect = 0x0F, kText = 0x17, kError = 0x1C,
+                   kInteger = 0x1E, kRef = 0x24, kFunction = 0x41, kRefError = 0x4A;
+    constexpr char kFuncNa = 10;
+    auto integer = [](unsigned v) {
+        return std::string{kInteger, static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    };
+    switch (code) {
+    case 0x00: return std::string{kRef, 0, 0, 0, 0, kRef, 2, 0, 1, 0, kIntersect};  // $A$1 $B$3: cells that do not meet
+    case 0x07: return integer(1) + integer(0) + kDiv;                               // 1/0
+    case 0x0F: return std::string{kText, 1, 0, 'a'} + integer(1) + kAdd;            // "a"+1
+    case 0x17: return std::string{kRefError, 0, 0, 0, 0};                           // a reference to a deleted cell
+    case 0x24: return integer(10) + integer(1000) + kPower;                         // 10^1000
+    case 0x2A: return std::string{kFunction, kFuncNa, 0};                           // NA()
+    default: return std::string{kError, static_cast<char>(code)};
+    }
 }
 
 Record cellRecord(std::uint16_t rid, std::uint16_t row, std::uint16_t col, std::uint16_t xf) {
@@ -223,8 +261,7 @@ CellValue SheetCells::value(std::uint16_t row, std::uint16_t col, const SharedSt
             v.number = c.number();
         } else if (c.resultType() == 0) {
             v.kind = CellKind::Text;
-            for (const Record &s : u->recs)
-                if (s.id == id::String) v.text = utf16::toUtf8(cellOf(s).unicodeText());
+            v.text = formulaText(u->recs);
         } else if (c.resultType() == 1) {
             v.kind = CellKind::Bool;
             v.text = c.resultValue() ? "TRUE" : "FALSE";
@@ -322,17 +359,17 @@ void SheetCells::setError(std::uint16_t row, std::uint16_t col, std::uint8_t cod
     put(row, col, std::move(r));
 }
 
-void SheetCells::setConstantFormula(std::uint16_t row, std::uint16_t col, bool isError, std::uint8_t value) {
-    constexpr char kTokenBool = 0x1D, kTokenError = 0x1C;
+void SheetCells::setResultFormula(std::uint16_t row, std::uint16_t col, bool isError, std::uint8_t value) {
+    constexpr char kTokenBool = 0x1D;
     Record r = cellRecord(id::Formula, row, col, xfFor(row, col));
     // The cached result: type (1 boolean, 2 error), 0, value, three zeros,
     // then 0xFFFF where a number's last two bytes would be.
     r.body += std::string{isError ? '\2' : '\1', 0, static_cast<char>(value), 0, 0, 0, '\xFF', '\xFF'};
     append16(r.body, 0);  // options
     append32(r.body, 0);  // calculation chain
-    append16(r.body, 2);  // the expression: one constant token and its byte
-    r.body.push_back(isError ? kTokenError : kTokenBool);
-    r.body.push_back(static_cast<char>(value));
+    const std::string expression = isError ? errorExpression(value) : std::string{kTokenBool, static_cast<char>(value)};
+    append16(r.body, static_cast<std::uint16_t>(expression.size()));
+    r.body += expression;
     put(row, col, std::move(r));
 }
 

@@ -48,8 +48,10 @@ public:
     void setShared(std::uint16_t row, std::uint16_t col, std::uint32_t sstIndex);
     void setBoolean(std::uint16_t row, std::uint16_t col, bool v);
     void setError(std::uint16_t row, std::uint16_t col, std::uint8_t code);
-    // A formula of one boolean or error constant, its result cached.
-    void setConstantFormula(std::uint16_t row, std::uint16_t col, bool isError, std::uint8_t value);
+    // A formula whose cached result is the boolean or the error, and that
+    // gives it again when a spreadsheet computes it: the boolean constant,
+    // or an expression that evaluates to the error (1/0 for #DIV/0!).
+    void setResultFormula(std::uint16_t row, std::uint16_t col, bool isError, std::uint8_t value);
 
     bool changed() const { return changed_; }
 

@@ -30,6 +30,8 @@ public:
     // The worksheets (BOUNDSHEET entries of type worksheet), in order.
     std::size_t sheetCount() const { return sheets_.size(); }
     const std::string &sheetName(std::size_t i) const { return sheets_.at(i).name; }
+    // Where the sheet's BOF record stands in the stream as read.
+    std::size_t sheetPosition(std::size_t i) const { return substreams_.at(sheets_.at(i).substream).offset; }
 
     SheetCells &sheet(std::size_t i);
     const SheetCells &sheet(std::size_t i) const;

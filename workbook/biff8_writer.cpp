@@ -139,7 +139,7 @@ std::string writeWorkbookStream(const WorkbookModel &input) {
             // cell's value need not fit in one.
             const std::uint8_t code = c.isError ? static_cast<std::uint8_t>(c.number) : 0;
             if ((c.isBoolean || c.isError) && c.isFormulaResult)
-                cells.setConstantFormula(at.first, at.second, c.isError, c.isBoolean ? c.number != 0 : code);
+                cells.setResultFormula(at.first, at.second, c.isError, c.isBoolean ? c.number != 0 : code);
             else if (c.isBoolean) cells.setBoolean(at.first, at.second, c.number != 0);
             else if (c.isError) cells.setError(at.first, at.second, code);
             else if (c.isNumber) cells.setNumber(at.first, at.second, c.number);

@@ -1,5 +1,6 @@
 // Workbooks of the older BIFF versions (2 to 7): their sheets, values and
-// column widths, for saving them again as BIFF8. Formatting is not kept.
+// column widths, for saving them again as BIFF8. Formatting and cell notes
+// are not kept.
 #pragma once
 
 #include <string>

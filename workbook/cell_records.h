@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "workbook/biff_ids.h"
@@ -54,12 +55,13 @@ public:
     // field (and for a BIFF8 STRING its flags), a run's last column. Every
     // read below stays inside the body; a field past its end reads as 0.
     bool whole() const { return size_ >= layout_->whole; }
+    std::size_t size() const { return size_; }
 
     std::uint16_t row() const { return u16(0); }
     std::uint16_t col() const { return u16(2); }
     // The XF index, or the three attribute bytes of BIFF2 as one integer,
     // the first byte lowest.
-    int xf() const { return biff2Header() ? byte(4) | (byte(5) << 8) | (byte(6) << 16) : u16(4); }
+    int xf() const { return layout_->attributes ? byte(4) | (byte(5) << 8) | (byte(6) << 16) : u16(4); }
 
     // Number: the value. Formula: the result read as a number.
     double number() const;
@@ -73,9 +75,11 @@ public:
     double runNumber(std::size_t i) const { return rkNumber(u32(6 + layout_->each * i)); }
 
     // Text and FormulaText: a BIFF8 string, whose characters (NULs
-    // included, as many as the body holds) unicodeText() gives...
+    // included, as many as the body holds) unicodeText() gives; a STRING's
+    // characters go on in the bodies of the CONTINUE records behind it,
+    // `continued`...
     bool unicode() const { return layout_->unicode; }
-    std::u16string unicodeText() const;
+    std::u16string unicodeText(std::span<const std::span<const std::uint8_t>> continued = {}) const;
     // ... or 8-bit characters: where they start, how many the length field
     // says and how many bytes the body holds from there.
     const std::uint8_t *chars() const { return p_ + std::min(charsAt(), size_); }
@@ -113,6 +117,7 @@ private:
         std::uint8_t textAt = 0;      // a text: its length field, or its BIFF8 string
         std::uint8_t countBytes = 0;  // the size of that length field
         bool unicode = false;         // the text is a BIFF8 string
+        bool attributes = false;      // BIFF2: three attribute bytes stand where later versions have the XF
     };
     static const Layout &layoutOf(std::uint16_t rid, int version);
     static constexpr std::size_t kRunHead = 6;  // row, first column, last column
@@ -120,7 +125,6 @@ private:
     std::uint8_t byte(std::size_t o) const { return o < size_ ? p_[o] : 0; }
     std::uint16_t u16(std::size_t o) const { return o + 2 <= size_ ? le::u16(p_ + o) : 0; }
     std::uint32_t u32(std::size_t o) const { return o + 4 <= size_ ? le::u32(p_ + o) : 0; }
-    bool biff2Header() const { return layout_->value == 7; }
     std::size_t charsAt() const { return std::size_t(layout_->textAt) + layout_->countBytes; }
 
     const std::uint8_t *p_;
@@ -133,21 +137,23 @@ private:
 inline const CellRecord::Layout &CellRecord::layoutOf(std::uint16_t rid, int version) {
     using K = Kind;
     using F = NumberForm;
-    static constexpr Layout kInteger2{.kind = K::Number, .form = F::Integer, .value = 7, .whole = 9};
-    static constexpr Layout kNumber2{.kind = K::Number, .form = F::Ieee, .value = 7, .whole = 15};
+    static constexpr Layout kInteger2{
+        .kind = K::Number, .form = F::Integer, .value = 7, .whole = 9, .attributes = true};
+    static constexpr Layout kNumber2{.kind = K::Number, .form = F::Ieee, .value = 7, .whole = 15, .attributes = true};
     static constexpr Layout kNumber{.kind = K::Number, .form = F::Ieee, .value = 6, .whole = 14};
     static constexpr Layout kRk{.kind = K::Number, .form = F::Rk, .value = 6, .whole = 10};
     static constexpr Layout kMulRk{.kind = K::NumberRun, .whole = 6, .each = 6};
     static constexpr Layout kBlank{.kind = K::Blank, .whole = 6};
     static constexpr Layout kMulBlank{.kind = K::BlankRun, .whole = 6, .each = 2};
-    static constexpr Layout kLabel2{.kind = K::Text, .value = 7, .whole = 8, .textAt = 7, .countBytes = 1};
+    static constexpr Layout kLabel2{
+        .kind = K::Text, .value = 7, .whole = 8, .textAt = 7, .countBytes = 1, .attributes = true};
     static constexpr Layout kLabel{.kind = K::Text, .value = 6, .whole = 8, .textAt = 6, .countBytes = 2};
     static constexpr Layout kLabel8{
         .kind = K::Text, .value = 6, .whole = 8, .textAt = 6, .countBytes = 2, .unicode = true};
     static constexpr Layout kLabelSst{.kind = K::SharedText, .value = 6, .whole = 10};
-    static constexpr Layout kBoolErr2{.kind = K::BoolErr, .value = 7, .whole = 9};
+    static constexpr Layout kBoolErr2{.kind = K::BoolErr, .value = 7, .whole = 9, .attributes = true};
     static constexpr Layout kBoolErr{.kind = K::BoolErr, .value = 6, .whole = 8};
-    static constexpr Layout kFormula2{.kind = K::Formula, .form = F::Ieee, .value = 7, .whole = 15};
+    static constexpr Layout kFormula2{.kind = K::Formula, .form = F::Ieee, .value = 7, .whole = 15, .attributes = true};
     static constexpr Layout kFormula{.kind = K::Formula, .form = F::Ieee, .value = 6, .whole = 14};
     // STRING has no cell header: its length field comes first (in BIFF8
     // with the string's flags, which a whole record holds too).

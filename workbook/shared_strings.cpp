@@ -1,6 +1,7 @@
 #include "workbook/shared_strings.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "workbook/little_endian.h"
 #include "workbook/utf16.h"
@@ -52,18 +53,14 @@ public:
     // last one.
     bool atInnerSegmentEnd() const { return pos_ < total_ && body_ > 0 && ends_[body_ - 1] == pos_; }
 
-    // Writes up to `count` characters of the current body to `out`, each
-    // piece up to its first NUL; returns how many were taken.
-    std::size_t piece(std::size_t count, bool wide, utf16::Utf8Writer &out) {
+    // Hands up to `count` characters of the current body to `put` (their
+    // bytes, how many, whether 16-bit); returns how many were taken.
+    template <class Put>
+    std::size_t piece(std::size_t count, bool wide, Put &put) {
         const std::size_t end = body_ < ends_.size() ? ends_[body_] : total_;
         const std::size_t width = wide ? 2 : 1;
         const std::size_t n = std::min(count, (end - pos_) / width);
-        if (n > 0) {
-            // The rest of this piece after a NUL is dropped, the next piece still counts.
-            const std::uint8_t *p = here();
-            if (wide) out.putUntilNul(n, [p](std::size_t k) { return char16_t(le::u16(p + 2 * k)); });
-            else out.putUntilNul(n, [p](std::size_t k) { return char16_t(p[k]); });
-        }
+        if (n > 0) put(here(), n, wide);
         pos_ += n * width;
         if (n < count) pos_ = end;  // a stray odd byte before the body's end
         settle();
@@ -87,6 +84,34 @@ private:
     std::size_t body_ = 0;
 };
 
+// The header and the characters of the string at the reader's position.
+// The characters that cross the end of a body go on in the next one behind a
+// flags byte of its own, which says again whether they are 16-bit.
+// `start(count)` is told the character count, `put` takes each piece as
+// Reader::piece hands it out. Returns the size of the formatting runs and
+// the extension block behind the characters. Throws Truncated where the
+// bodies end inside the characters, after the pieces that could be read.
+template <class Start, class Put>
+std::size_t readString(Reader &r, Start start, Put put) {
+    std::size_t count = r.u16();
+    const std::uint8_t flags = r.u8();
+    const std::size_t runs = (flags & 0x08) ? r.u16() : 0;
+    const std::size_t ext = (flags & 0x04) ? r.u32() : 0;
+    start(count);
+    bool wide = flags & 0x01;
+    bool firstPiece = true;
+    while (count > 0) {
+        if (r.atInnerSegmentEnd() || !firstPiece) {
+            if (r.atEnd()) throw Truncated{};
+            wide = r.u8() & 0x01;
+        }
+        firstPiece = false;
+        count -= r.piece(count, wide, put);
+        if (count > 0 && r.atEnd()) throw Truncated{};
+    }
+    return runs * 4 + ext;
+}
+
 }  // namespace
 
 std::vector<std::string> decodeSharedStrings(std::span<const std::span<const std::uint8_t>> bodies) {
@@ -99,31 +124,40 @@ std::vector<std::string> decodeSharedStrings(std::span<const std::span<const std
         // strings (three bytes at least each).
         out.reserve(std::min<std::size_t>(r.u32(), r.total() / 3));
         while (!r.atEnd()) {
-            std::size_t count = r.u16();
-            std::uint8_t flags = r.u8();
-            const std::size_t runs = (flags & 0x08) ? r.u16() : 0;
-            const std::size_t ext = (flags & 0x04) ? r.u32() : 0;
-            if (text.size() < 3 * count) text.resize(3 * count);
-            utf16::Utf8Writer utf8(text.data());
-            bool wide = flags & 0x01;
-            bool firstPiece = true;
-            while (count > 0) {
-                if (r.atInnerSegmentEnd() || !firstPiece) {
-                    if (r.atEnd()) throw Truncated{};
-                    wide = r.u8() & 0x01;
-                }
-                firstPiece = false;
-                count -= r.piece(count, wide, utf8);
-                if (count > 0 && r.atEnd()) throw Truncated{};
-            }
-            out.emplace_back(text.data(), utf8.finish());
-            r.skip(runs * 4);
-            r.skip(ext);
+            std::optional<utf16::Utf8Writer> utf8;
+            const std::size_t behind = readString(
+                r,
+                [&](std::size_t count) {
+                    if (text.size() < 3 * count) text.resize(3 * count);
+                    utf8.emplace(text.data());
+                },
+                // The rest of a piece after a NUL is dropped, the next piece still counts.
+                [&](const std::uint8_t *p, std::size_t n, bool wide) {
+                    if (wide) utf8->putUntilNul(n, [p](std::size_t k) { return char16_t(le::u16(p + 2 * k)); });
+                    else utf8->putUntilNul(n, [p](std::size_t k) { return char16_t(p[k]); });
+                });
+            out.emplace_back(text.data(), utf8->finish());
+            r.skip(behind);  // the string stays when its runs are cut off
         }
     } catch (const Truncated &) {
         // Damaged table: keep what was decoded.
     }
     return out;
+}
+
+std::u16string continuedStringUnits(std::span<const std::span<const std::uint8_t>> bodies) {
+    std::u16string units;
+    Reader r(bodies);
+    try {
+        readString(
+            r, [&](std::size_t count) { units.reserve(count); },
+            [&](const std::uint8_t *p, std::size_t n, bool wide) {
+                for (std::size_t k = 0; k < n; ++k) units.push_back(wide ? char16_t(le::u16(p + 2 * k)) : p[k]);
+            });
+    } catch (const Truncated &) {
+        // As many characters as the bodies hold.
+    }
+    return units;
 }
 
 std::vector<std::string> decodeSharedStrings(const std::vector<std::uint8_t> &table,

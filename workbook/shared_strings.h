@@ -22,6 +22,12 @@ namespace dorv::biff {
 // fault are returned.
 std::vector<std::string> decodeSharedStrings(std::span<const std::span<const std::uint8_t>> bodies);
 
+// The characters of one BIFF8 string that starts the first of `bodies`
+// (behind its character count and flags) and goes on in the others as a
+// string of the table does: a formula's text result in a STRING record and
+// the CONTINUE records behind it. NULs included, as many as the bodies hold.
+std::u16string continuedStringUnits(std::span<const std::span<const std::uint8_t>> bodies);
+
 // The same for the bodies joined in `table`; `segmentEnds` holds the end of
 // each body within it.
 std::vector<std::string> decodeSharedStrings(const std::vector<std::uint8_t> &table,

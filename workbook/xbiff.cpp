@@ -59,6 +59,15 @@ private:
     void record(std::uint16_t id, Body b);
     void cellRecord(std::uint16_t id, const biff::CellRecord &c);
     std::size_t sharedStringTable(std::size_t start);
+    // The CONTINUE records from `at` on: their bodies as far as the stream
+    // holds them, the position behind the last and the longest length one
+    // of them states.
+    struct Continues {
+        std::vector<std::span<const std::uint8_t>> bodies;
+        std::size_t end = 0;
+        std::size_t longest = 0;
+    };
+    Continues continuesFrom(std::size_t at) const;
     void cell(int row, int col, int attr, const std::string &text) {
         lastRow_ = row;
         lastCol_ = col;
@@ -175,8 +184,12 @@ void Walker::cellRecord(std::uint16_t id, const biff::CellRecord &c) {
         break;
     }
     case Kind::FormulaText:
-        // The text goes to the cell read last, whatever record that was.
-        cell(lastRow_, lastCol_, lastAttr_, c.unicode() ? upToNul(c.unicodeText()) : text8(c.chars(), statedText(c)));
+        // The text goes to the cell read last, whatever record that was. A
+        // BIFF8 text longer than one record goes on in the CONTINUE records
+        // behind it, which the walk then passes over one by one.
+        if (c.unicode())
+            cell(lastRow_, lastCol_, lastAttr_, upToNul(c.unicodeText(continuesFrom(pos_ + 4 + c.size()).bodies)));
+        else cell(lastRow_, lastCol_, lastAttr_, text8(c.chars(), statedText(c)));
         break;
     case Kind::Blank:
     case Kind::BlankRun:
@@ -230,22 +243,29 @@ void Walker::record(std::uint16_t id, Body b) {
     }
 }
 
+Walker::Continues Walker::continuesFrom(std::size_t at) const {
+    const std::size_t size = s_.size();
+    Continues c;
+    while (at + 4 <= size && u16(s_.data() + at) == id::Continue) {
+        const std::size_t len = u16(s_.data() + at + 2);
+        c.longest = std::max(c.longest, len);
+        c.bodies.push_back(s_.subspan(at + 4, std::min(len, size - at - 4)));
+        at = std::min(at + 4 + len, size);
+    }
+    c.end = at;
+    return c;
+}
+
 // The SST record and the CONTINUE records behind it, as one unit. Returns
 // the position of the first record after the unit.
 std::size_t Walker::sharedStringTable(std::size_t start) {
     const std::size_t size = s_.size();
-    std::vector<std::span<const std::uint8_t>> bodies;
-    std::size_t at = start;
-    bool first = true;
-    while (at + 4 <= size && (first || u16(s_.data() + at) == id::Continue)) {
-        const std::size_t len = u16(s_.data() + at + 2);
-        if (len > biff8::kMaxRecordBody) throw XBiffError(kMsgUnknownFormat);
-        bodies.push_back(s_.subspan(at + 4, std::min(len, size - at - 4)));
-        at = std::min(at + 4 + len, size);
-        first = false;
-    }
-    shared_ = biff::decodeSharedStrings(bodies);
-    return at;
+    const std::size_t len = u16(s_.data() + start + 2);
+    Continues c = continuesFrom(std::min(start + 4 + len, size));
+    if (std::max(len, c.longest) > biff8::kMaxRecordBody) throw XBiffError(kMsgUnknownFormat);
+    c.bodies.insert(c.bodies.begin(), s_.subspan(start + 4, std::min(len, size - start - 4)));
+    shared_ = biff::decodeSharedStrings(c.bodies);
+    return c.end;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // An older workbook (BIFF2 to BIFF7) is saved as BIFF8 on its first save: its
 // boolean and error cells, and the boolean and error results of its
-// formulas, keep their type for every reader.
+// formulas, keep their type for every reader, and its columns their widths.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "schooldata/excel_service.h"
 #include "tests/schooldata/records_cells.h"
 #include "tests/temp_dir.h"
+#include "tests/workbook/biff8_test_support.h"
 #include "tests/workbook/biff_builder.h"
 
 namespace dorv {
@@ -135,6 +136,37 @@ TEST(OlderWorkbookConversion, BooleansAndErrorsKeepTheirTypeForEveryReader) {
         for (const char *a : cells) EXPECT_EQ(again.Worksheet(sheet).ReadCell(a), serviceBefore[a]) << a;
         again.Close(false);
     }
+}
+
+TEST(OlderWorkbookConversion, ABiff2SheetKeepsEveryColumnOfItsWidthRanges) {
+    // COLWIDTH (BIFF2): first column, last column (one byte each), width.
+    auto colWidth = [](unsigned first, unsigned last, unsigned width) {
+        return rec(0x0024, B().u8(first).u8(last).u16(width));
+    };
+    const Sheet sheet{Version::Biff2};
+    const Bytes bytes = cat({sheet.bof(), colWidth(1, 4, 3000), colWidth(6, 6, 5000), colWidth(7, 9, 800),
+                             sheet.number(0, 0, 1), rec(0x000A, {})});
+    testing::TempDir dir;
+    const fs::path file = dir.path() / "old.xls";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+
+    TExcelApplication app;
+    TExcelWorkbook book;
+    book.Open(app, file.string());
+    book.Worksheet(book.SheetNames().at(0)).WriteCell("B2", "1");
+    book.Close(true);
+
+    std::map<std::pair<int, int>, int> expected;
+    for (int c = 1; c <= 4; ++c) expected[{0, c}] = 3000;
+    expected[{0, 6}] = 5000;
+    for (int c = 7; c <= 9; ++c) expected[{0, c}] = 800;
+    const testing::ReaderBook ours = testing::ReadWithReader(file);
+    ASSERT_TRUE(ours.ok) << ours.error;
+    EXPECT_EQ(ours.widths, expected);
+    const testing::XlrdBook xlrd = testing::ReadWithXlrd(file);
+    ASSERT_TRUE(xlrd.ok) << xlrd.error;
+    EXPECT_EQ(xlrd.widths, expected);
 }
 
 }  // namespace

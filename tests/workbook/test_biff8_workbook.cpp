@@ -7,6 +7,9 @@
 
 #include "tests/workbook/biff8_test_support.h"
 #include "workbook/biff8_workbook.h"
+#include "workbook/compound_file_writer.h"
+#include "workbook/utf16.h"
+#include "workbook/xbiff.h"
 
 namespace dorv::biff8 {
 namespace {
@@ -340,6 +343,86 @@ TEST(Biff8Workbook, AContinueBehindACellStaysWithIt) {
     ASSERT_NE(it + 1, recs.end());
     EXPECT_EQ((it + 1)->id, id::Continue);
     EXPECT_EQ((it + 1)->body, cont.body);
+}
+
+// The STRING record of a formula's text result and the CONTINUE records its
+// characters go on in, each record as full as the record size allows and
+// its characters 8-bit when all of them fit in 8 bits, as desktop
+// spreadsheets write it.
+std::vector<Record> formulaTextRecords(const std::u16string &text) {
+    std::vector<Record> recs{Record{id::String, {}}};
+    append16(recs[0].body, static_cast<std::uint16_t>(text.size()));
+    std::size_t done = 0;
+    while (done < text.size()) {
+        if (recs.size() > 1 || done > 0) recs.push_back(Record{id::Continue, {}});
+        std::string &body = recs.back().body;
+        const std::size_t room = kMaxRecordBody - body.size() - 1;
+        const std::size_t narrow = std::min(room, text.size() - done);
+        const bool wide = std::any_of(text.begin() + static_cast<std::ptrdiff_t>(done),
+                                      text.begin() + static_cast<std::ptrdiff_t>(done + narrow),
+                                      [](char16_t ch) { return ch > 0xFF; });
+        body.push_back(wide ? 1 : 0);
+        const std::size_t take = wide ? std::min(room / 2, text.size() - done) : narrow;
+        for (std::size_t k = 0; k < take; ++k) {
+            if (wide) append16(body, text[done + k]);
+            else body.push_back(static_cast<char>(text[done + k]));
+        }
+        done += take;
+    }
+    return recs;
+}
+
+TEST(Biff8Workbook, AFormulaTextLongerThanOneRecordReadsWholeEverywhere) {
+    const struct {
+        const char *name;
+        std::u16string text;
+        std::size_t records;  // STRING and CONTINUE records
+    } cases[] = {
+        {"kanji only", std::u16string(5000, u'長'), 2},
+        {"8-bit, then 16-bit characters", std::u16string(9000, u'a') + std::u16string(300, u'長'), 2},
+        {"16-bit, then 8-bit characters", std::u16string(4200, u'長') + std::u16string(9000, u'b'), 3},
+        {"exactly one record", std::u16string(4110, u'長'), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A formula whose result is a text, in B2 (type 0 and 0xFFFF in its result).
+        std::vector<Record> cells{rec(id::Formula, {1, 1, 15, 0, 0, 0, 0xFFFF, 0, 0, 0, 0})};
+        const std::vector<Record> text = formulaTextRecords(c.text);
+        ASSERT_EQ(text.size(), c.records);
+        cells.insert(cells.end(), text.begin(), text.end());
+        cells.push_back(rec(id::Rk, {2, 1, 15}, rk(7)));
+        const std::string stream = handMade(cells);
+        const std::string want = utf16::toUtf8(c.text);
+
+        // Our reader, the service, and an independent reader.
+        auto readerText = [](const std::string &bytes) {
+            std::string got;
+            TXBiff reader;
+            reader.OnReadCell = [&](TXBiff &, int sheet, int row, int col, int, const std::string &t, bool &) {
+                if (sheet == 1 && row == 1 && col == 1) got = t;
+            };
+            reader.OpenBytes(std::span(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size()));
+            return got;
+        };
+        EXPECT_EQ(readerText(stream), want);
+        Workbook wb = Workbook::parse(stream);
+        EXPECT_EQ(wb.sheet(0).text(1, 1, wb.sst()), want);
+        const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "long-formula-text.xls";
+        const auto fileBytes =
+            cfb::makeWorkbookFile(std::span(reinterpret_cast<const std::uint8_t *>(stream.data()), stream.size()));
+        testing::WriteBytes(file, std::string_view(reinterpret_cast<const char *>(fileBytes.data()), fileBytes.size()));
+        const testing::XlrdBook xlrd = testing::ReadWithXlrd(file);
+        ASSERT_TRUE(xlrd.ok) << xlrd.error;
+        EXPECT_EQ(xlrd.cells.at({0, 1, 1}).value, want);
+
+        // A save that writes another cell keeps the text with its formula.
+        wb.sheet(0).setNumber(5, 0, 1);
+        const std::string saved = wb.save(false);
+        EXPECT_EQ(readerText(saved), want);
+        Workbook back = Workbook::parse(saved);
+        EXPECT_EQ(back.sheet(0).text(1, 1, back.sst()), want);
+        EXPECT_EQ(back.sheet(0).text(2, 1, back.sst()), "7");
+    }
 }
 
 // Cell records, with an embedded chart substream (its cached values in a
