@@ -66,7 +66,8 @@ bool holds(const QWidget *window, const QWidget *keep) {
 
 }  // namespace
 
-WindowHold::WindowHold(const QWidget *keep) : appFocus_(QApplication::focusWidget()) {
+WindowHold::WindowHold(const QWidget *keep)
+    : active_(QApplication::activeWindow()), appFocus_(QApplication::focusWidget()) {
     for (QWidget *window : QApplication::topLevelWidgets()) {
         // A window already disabled keeps that state of its own.
         if (!window->isEnabled() || holds(window, keep)) continue;
@@ -78,10 +79,12 @@ WindowHold::WindowHold(const QWidget *keep) : appFocus_(QApplication::focusWidge
 WindowHold::~WindowHold() {
     for (const Held &h : held_)
         if (h.window) h.window->setEnabled(true);
-    // Disabling took the focus away; each window gets back its own, the
-    // application's last so that it ends where the teacher left it.
+    // Disabling took the focus away and may have passed the activation on;
+    // each window gets back its own focus, the application's last so that
+    // the teacher's keys go where they went.
     for (const Held &h : held_)
         if (h.focus && h.focus->isEnabled()) h.focus->setFocus(Qt::OtherFocusReason);
+    if (active_ && active_->isVisible() && QApplication::activeWindow() != active_) active_->activateWindow();
     if (appFocus_ && appFocus_->isEnabled()) appFocus_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -33,7 +33,8 @@ protected:
 
 // Disables every top-level window but `keep` (and the windows it lies in)
 // for as long as it lives, and then gives each window back its own enabled
-// state and the widget that had its focus; holds nest.
+// state and the widget that had its focus, and the active window its
+// activation; holds nest.
 class WindowHold {
 public:
     explicit WindowHold(const QWidget *keep);
@@ -47,6 +48,7 @@ private:
         QPointer<QWidget> focus;
     };
     QList<Held> held_;  // only the windows this hold disabled
+    QPointer<QWidget> active_;
     QPointer<QWidget> appFocus_;
 };
 
