@@ -2,6 +2,8 @@
 
 #include "desktop/services.h"
 
+#include "schooldata/access.h"
+
 #include <stdexcept>
 
 namespace dorv {
@@ -25,6 +27,7 @@ void ShowCurrentError(QWidget *parent) {
 }
 
 bool RunGuarded(const std::function<void()> &handler, QWidget *parent) {
+    if (WorkbookWaitRunning()) return false;
     try {
         handler();
         return true;

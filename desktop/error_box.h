@@ -21,7 +21,10 @@ QString ErrorBoxText(const QString &message);
 void ShowCurrentError(QWidget *parent = nullptr);
 
 // Runs `handler`; an exception it raises is shown in the error box and
-// swallowed. Returns false when it raised.
+// swallowed. Returns false when it raised. While a workbook operation waits
+// no handler runs (false): whatever called it, a form's handler would
+// change or free data being written, or start a second operation whose
+// refusal would be a box that nothing can close inside the wait.
 bool RunGuarded(const std::function<void()> &handler, QWidget *parent = nullptr);
 
 // A handler for connect() that runs `handler` under the guard.

@@ -2,6 +2,8 @@
 
 #include "desktop/error_box.h"
 
+#include "schooldata/access.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,6 +69,7 @@ void Form::clearDefaultButtons() {
 }
 
 int Form::run() {
+    if (WorkbookWaitRunning()) return 0;
     clearDefaultButtons();
     closeRequested_ = false;
     setResult(0);
@@ -88,6 +91,7 @@ void Form::showAndPaint() {
 }
 
 void Form::done(int result) {
+    if (WorkbookWaitRunning()) return;
     closeRequested_ = true;
     RunGuarded([this] { formClose(); }, this);
     QDialog::done(result);

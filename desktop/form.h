@@ -33,6 +33,7 @@ public:
 
     // One modal opening: the show step, then the modal loop. A close asked
     // for during the show step ends the opening before the form appears.
+    // While a workbook operation waits no form opens (result 0).
     int run();
     bool isRunning() const { return running_; }
 
@@ -45,6 +46,9 @@ public:
     void setCancelButton(QAbstractButton *button) { cancelButton_ = button; }
     void centreOnScreen();
 
+    // Ends the opening (accept(), reject() and a close come here too),
+    // except while a workbook operation waits: the form's data may be what
+    // it writes, so the form stays as it is.
     void done(int result) override;
 
 protected:

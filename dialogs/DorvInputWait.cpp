@@ -1,6 +1,7 @@
 #include "dialogs/DorvInputWait.h"
 
 #include "desktop/fonts.h"
+#include "desktop/input_hold.h"
 #include "schooldata/access.h"
 
 #include <QLabel>
@@ -67,6 +68,8 @@ TfrmWait::~TfrmWait() {
 
 void TfrmWait::showWaitingFor(const std::string &path) {
     if (path.empty()) {
+        if (!holds_.empty()) holds_.pop_back();
+        if (!holds_.empty()) return;  // an outer wait goes on
         lblWaitFor->hide();
         lblWaitFor->setToolTip(QString());
         setClientSize(kClientWidth, kClientHeight);
@@ -88,6 +91,7 @@ void TfrmWait::showWaitingFor(const std::string &path) {
         showAndPaint();
         centreOnScreen();
     }
+    holds_.push_back(std::make_unique<WindowHold>(this));
     repaint();
 }
 

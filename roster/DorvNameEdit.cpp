@@ -242,8 +242,7 @@ void TfrmNameEdit::btnCloseClick() {
 
 void TfrmNameEdit::btnExitClick() { reject(); }
 
-void TfrmNameEdit::done(int result) {
-    Form::done(result);
+void TfrmNameEdit::formClose() {
     KurasuSuData.reset();
     NameData.reset();
 }

@@ -47,10 +47,9 @@ public:
     QPushButton *btnClose = nullptr;
     QPushButton *btnExit = nullptr;
 
-    void done(int result) override;
-
 protected:
     void formShow() override;
+    void formClose() override;
 
 private:
     void sgdNameClick();

@@ -109,8 +109,7 @@ void TfrmDorvName::OpenGrade() {
     repaint();
 }
 
-void TfrmDorvName::done(int result) {
-    Form::done(result);
+void TfrmDorvName::formClose() {
     delete CurHinagataFile;
     CurHinagataFile = nullptr;
     delete CurKurasuSuData;

@@ -31,10 +31,9 @@ public:
     QPushButton *btnVersion = nullptr;
     QPushButton *btnClose = nullptr;
 
-    void done(int result) override;
-
 protected:
     void formShow() override;
+    void formClose() override;
 
 private:
     void btnGradeClick(std::uint8_t grade);

@@ -23,6 +23,7 @@ WaitNoticeHook &waitNoticeHook() {
 
 RetryTiming retryTiming;
 bool operationRunning = false;
+int waitsRunning = 0;
 bool readerPathEnabled = true;
 LoadPath lastLoadPath = LoadPath::None;
 
@@ -65,10 +66,17 @@ bool PumpWait(std::uint32_t ms) {
 void SetWaitNoticeHook(WaitNoticeHook hook) { waitNoticeHook() = std::move(hook); }
 
 WaitNotice::WaitNotice(const std::string &path) {
-    if (waitNoticeHook()) waitNoticeHook()(path);
+    ++waitsRunning;
+    try {
+        if (waitNoticeHook()) waitNoticeHook()(path);
+    } catch (...) {
+        --waitsRunning;
+        throw;
+    }
 }
 
 WaitNotice::~WaitNotice() {
+    --waitsRunning;
     try {
         if (waitNoticeHook()) waitNoticeHook()("");
     } catch (...) {
@@ -160,6 +168,8 @@ void SaveWorkbook(const std::string &path, const std::function<void(ServiceSessi
 }
 
 bool WorkbookOperationRunning() { return operationRunning; }
+
+bool WorkbookWaitRunning() { return waitsRunning > 0; }
 
 void SetReaderPathEnabled(bool enabled) { readerPathEnabled = enabled; }
 

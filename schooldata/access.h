@@ -48,7 +48,7 @@ using WaitNoticeHook = std::function<void(const std::string &path)>;
 void SetWaitNoticeHook(WaitNoticeHook hook);
 
 // Tells the hook for a scope: the wait for `path` begins at construction
-// and ends at destruction, however the scope is left.
+// and ends at destruction, however the scope is left. Waits nest.
 class WaitNotice {
 public:
     explicit WaitNotice(const std::string &path);
@@ -56,6 +56,11 @@ public:
     WaitNotice(const WaitNotice &) = delete;
     WaitNotice &operator=(const WaitNotice &) = delete;
 };
+
+// True while a workbook operation waits for its file (while a WaitNotice
+// lives): the only time events reach the program in the middle of an
+// operation, so nothing may then end a form or run a handler.
+bool WorkbookWaitRunning();
 
 // ---- The service session ---------------------------------------------------
 

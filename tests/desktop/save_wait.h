@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -25,16 +26,41 @@ struct UserAction {
     std::function<void(QWidget &form)> act;
 };
 
-// Every action a teacher can take on `form` as it is now: a click on each
-// visible, enabled button (found again by its caption when acted), Escape,
-// Enter, typing digits and letters with Enter into the focused widget, a
-// click into every grid, the window manager's close.
+// Every action a teacher, an assistive tool or the program can take on
+// `form` as it is now. Each visible, enabled button (found again by its
+// caption when acted, enabled or not) is pressed five ways: a real click,
+// click(), animateClick(), the press action of the accessibility interface
+// (which a screen reader or voice control sends), and its clicked signal
+// emitted as a click already under way would emit it. Then Escape, Enter,
+// typing digits and letters with Enter into the focused widget, a click
+// into every grid, the window manager's close, and the form's own ends:
+// close(), reject(), accept().
 std::vector<UserAction> UserActionsOn(QWidget &form);
+
+// The names of the actions, in their order.
+std::vector<std::string> NamesOf(const std::vector<UserAction> &actions);
+
+// The names UserActionsOn gives the actions on a dialog with buttons of
+// these captions and these other actions (keys, grids, the window
+// manager's close).
+std::vector<std::string> ActionNames(const std::vector<std::string> &captions, const std::vector<std::string> &others);
+
+// UserActionsOn's actions with `prefix` before each name.
+std::vector<UserAction> Prefixed(const std::string &prefix, std::vector<UserAction> actions);
 
 struct WaitRun {
     bool waited = false;  // the busy window named the file while the save waited
     QString notice;       // the line it showed
     bool actedInside = false;
+    // Buttons of the program that went down from when the action began to
+    // the end of the wait; a clicked signal by itself presses none.
+    int buttonsPressed = 0;
+    // Titles (or object names) of the visible windows but the busy window
+    // that were enabled while the save waited.
+    QStringList enabledInside;
+    // Widgets (by object name in their window) enabled before the save and
+    // not after it, or the other way round.
+    QStringList enabledChanged;
 };
 
 // Runs `save` (the teacher's click that saves) with `lock` held; once the

@@ -5,10 +5,13 @@
 #include "desktop/error_box.h"
 #include "desktop/fonts.h"
 #include "desktop/form.h"
+#include "desktop/input_hold.h"
 #include "schooldata/access.h"
 #include "schooldata/convert.h"
 #include "schooldata/settings.h"
 
+#include <QAccessible>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QGlyphRun>
@@ -229,6 +232,61 @@ TEST(PumpWait, HoldsTheUsersInputAwayFromEveryWindow) {
 
     window.windowHandle()->close();
     EXPECT_FALSE(window.isVisible());  // the same close reaches the window outside a wait
+}
+
+// A hold disables every window but the kept one and the window it lies in,
+// so that neither a click() nor a screen reader's press reaches a button;
+// holds nest, and the last one gives every window back exactly the state
+// it had and the focus where it was.
+TEST(WindowHold, DisablesEveryOtherWindowAndGivesEachItsOwnStateBack) {
+    QWidget main;
+    main.setObjectName("main");
+    auto *button = new QPushButton("保存しないで終了", &main);
+    auto *edit = new QLineEdit(&main);
+    edit->move(0, 40);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    QDialog owned(&main);  // a window of its own, disabled with its parent
+    owned.setObjectName("owned");
+    QWidget disabledBefore;
+    disabledBefore.setObjectName("disabledBefore");
+    disabledBefore.setEnabled(false);
+    QWidget owner;  // holds the kept window: stays enabled
+    QDialog busy(&owner);
+    for (QWidget *w : std::initializer_list<QWidget *>{&main, &owned, &disabledBefore, &owner, &busy}) w->show();
+    QApplication::setActiveWindow(&main);
+    edit->setFocus();
+    ASSERT_TRUE(edit->hasFocus());
+
+    const auto press = [&] {
+        button->click();
+        button->animateClick();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(face && face->actionInterface());
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTest::qWait(150);
+    };
+    {
+        WindowHold outer(&busy);
+        {
+            WindowHold inner(&busy);
+            press();
+        }
+        for (QWidget *w : std::initializer_list<QWidget *>{&main, &owned, &disabledBefore})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(owner.isEnabled());
+        EXPECT_TRUE(busy.isEnabled());
+        press();
+    }
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(owned.isEnabled());
+    EXPECT_FALSE(disabledBefore.isEnabled());
+    EXPECT_TRUE(owner.isEnabled() && busy.isEnabled());
+    EXPECT_EQ(main.focusWidget(), edit);
+    EXPECT_TRUE(edit->hasFocus());
+    button->click();
+    EXPECT_EQ(clicks, 1);
 }
 
 // Runs after every other wait of this file: the quit it asks for stays.

@@ -1,8 +1,11 @@
 // Every entry form saved while another teacher's program holds its
-// workbook, with each action a teacher can take during the wait (each
-// button, Escape, Enter, typing, a click into the grid, the window
-// manager's close): nothing of it reaches the form, the save writes exactly
-// what was typed before it, and the form closes afterwards as it would have.
+// workbook, with each action a teacher, an assistive tool or a timer can
+// take during the wait (each button pressed by a click, click(),
+// animateClick(), the accessibility interface or its clicked signal,
+// Escape, Enter, typing, a click into the grid, the window manager's close,
+// the form's close(), reject() and accept()): nothing of it reaches the
+// form, the save writes exactly what was typed before it, and the form
+// closes afterwards as it would have, every widget enabled as before.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -119,6 +122,9 @@ void SavesWhateverTheTeacherDoesDuringTheWait(const EntryForm &e, testing::Recor
         EXPECT_TRUE(run.waited);
         EXPECT_TRUE(run.actedInside);
         EXPECT_EQ(run.notice, QString::fromStdString(e.workbook.filename().string()) + " が空くのを待っています");
+        EXPECT_TRUE(run.enabledInside.isEmpty()) << run.enabledInside.join("|").toStdString();
+        EXPECT_EQ(run.buttonsPressed, 0);
+        EXPECT_TRUE(run.enabledChanged.isEmpty()) << run.enabledChanged.join("|").toStdString();
         EXPECT_TRUE(closed);
         EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join("|").toStdString();
         EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join("|").toStdString();

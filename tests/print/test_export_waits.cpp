@@ -1,8 +1,11 @@
 // The C4th export run while another process holds the conversion workbook,
-// with each action a teacher can take on the conversion form during the
-// wait (its buttons, Escape, Enter, typing, the window manager's close):
-// nothing of it reaches the form, the workbook holds exactly what an
-// undisturbed export writes, and the form ends as it would have.
+// with each action a teacher, an assistive tool or a timer can take during
+// the wait on the conversion form and on the main menu behind it (each
+// button pressed by a click, click(), animateClick(), the accessibility
+// interface or its clicked signal, Escape, Enter, typing, the window
+// manager's close, the form's close(), reject() and accept()): nothing of
+// it reaches a form, the workbook holds exactly what an undisturbed export
+// writes, the conversion form ends as it would have and the menu stays.
 #include "export_form_fixture.h"
 #include "held_lock.h"
 #include "modal.h"
@@ -13,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dorv {
@@ -40,6 +45,7 @@ protected:
         bool opened = false;
         bool closed = false;
         int result = -1;
+        bool menuOpen = false;  // after the export
     };
     Outcome exportTerm(const std::function<void()> &inForm) {
         Outcome o;
@@ -50,24 +56,21 @@ protected:
                 o.closed = !henkan.isVisible();
             });
             o.result = henkan.result();
+            o.menuOpen = menu.isVisible();
         });
         return o;
     }
 };
-
-std::vector<std::string> NamesOf(const std::vector<testing::UserAction> &actions) {
-    std::vector<std::string> names;
-    for (const auto &a : actions) names.push_back(a.name);
-    return names;
-}
 
 TEST_F(ExportWaits, TheExportWritesWhateverTheTeacherDoesDuringTheWait) {
     const std::filesystem::path out = GradeFile(1, "変換/１学期評定.xls");
     const std::string original = testing::ReadBytes(out);
 
     std::vector<testing::UserAction> actions;
+    std::vector<testing::UserAction> menuActions;
     const Outcome undisturbed = exportTerm([&] {
         actions = testing::UserActionsOn(henkan);
+        menuActions = testing::Prefixed("menu ", testing::UserActionsOn(menu));
         ASSERT_TRUE(testing::ClickButton(henkan, "C4th用に変換"));
     });
     ASSERT_TRUE(undisturbed.opened);
@@ -77,10 +80,17 @@ TEST_F(ExportWaits, TheExportWritesWhateverTheTeacherDoesDuringTheWait) {
     const QStringList successMessages = services.messages;
     const std::string exported = testing::ReadBytes(out);
     ASSERT_NE(exported, original);
-    ASSERT_EQ(NamesOf(actions), (std::vector<std::string>{"button C4th用に変換", "button 閉じる", "Escape", "Enter",
-                                                          "typing", "window manager close"}));
+    ASSERT_TRUE(undisturbed.menuOpen);
+    ASSERT_EQ(testing::NamesOf(actions),
+              testing::ActionNames({"C4th用に変換", "閉じる"}, {"Escape", "Enter", "typing", "window manager close"}));
+    // The menu's 終了 among them, which frees the data the export writes.
+    const std::vector<std::string> menuNames = testing::NamesOf(menuActions);
+    ASSERT_NE(std::find(menuNames.begin(), menuNames.end(), "menu accessible press 終了"), menuNames.end());
 
-    for (const testing::UserAction &action : actions) {
+    std::vector<std::pair<testing::UserAction, QWidget *>> table;
+    for (const testing::UserAction &action : actions) table.emplace_back(action, &henkan);
+    for (const testing::UserAction &action : menuActions) table.emplace_back(action, &menu);
+    for (const auto &[action, target] : table) {
         SCOPED_TRACE(action.name);
         testing::WriteBytes(out, original);
         services.errors.clear();
@@ -91,8 +101,8 @@ TEST_F(ExportWaits, TheExportWritesWhateverTheTeacherDoesDuringTheWait) {
             testing::LockHeldElsewhere lock(out.string());
             run = testing::SaveThroughAWait(
                 wait, lock, [&] { testing::ClickButton(henkan, "C4th用に変換"); },
-                [&] {
-                    action.act(henkan);
+                [&, &action = action, target = target] {
+                    action.act(*target);
                     openInWait = henkan.isVisible();
                 });
         });
@@ -100,9 +110,13 @@ TEST_F(ExportWaits, TheExportWritesWhateverTheTeacherDoesDuringTheWait) {
         EXPECT_TRUE(run.waited);
         EXPECT_TRUE(run.actedInside);
         EXPECT_EQ(run.notice, QString("１学期評定.xls が空くのを待っています"));
+        EXPECT_TRUE(run.enabledInside.isEmpty()) << run.enabledInside.join("|").toStdString();
+        EXPECT_EQ(run.buttonsPressed, 0);
+        EXPECT_TRUE(run.enabledChanged.isEmpty()) << run.enabledChanged.join("|").toStdString();
         EXPECT_TRUE(openInWait);
         EXPECT_TRUE(o.closed);
         EXPECT_EQ(o.result, QDialog::Accepted);
+        EXPECT_TRUE(o.menuOpen);
         EXPECT_TRUE(services.errors.isEmpty()) << services.errors.join("|").toStdString();
         EXPECT_EQ(services.messages, successMessages);
         EXPECT_FALSE(wait.isVisible());

@@ -1,8 +1,11 @@
 // The roster program's writers run while another process holds what they
-// wait for, with each action a teacher can take during the wait (each
-// button, Escape, Enter, typing, a click into the list, the window
-// manager's close): nothing of it reaches a form, the roster holds exactly
-// what an undisturbed run writes, and the forms end as they would have.
+// wait for, with each action a teacher, an assistive tool or a timer can
+// take during the wait (each button pressed by a click, click(),
+// animateClick(), the accessibility interface or its clicked signal,
+// Escape, Enter, typing, a click into the list, the window manager's close,
+// the form's close(), reject() and accept()): nothing of it reaches a form,
+// the roster holds exactly what an undisturbed run writes, and the forms
+// end as they would have.
 #include "desktop/radio_group.h"
 #include "desktop/string_grid.h"
 #include "dialogs/DorvInputWait.h"
@@ -39,12 +42,6 @@ using rostertest::FileBytes;
 namespace {
 
 std::string s(const QString &q) { return q.toStdString(); }
-
-std::vector<std::string> NamesOf(const std::vector<dorv::testing::UserAction> &actions) {
-    std::vector<std::string> names;
-    for (const auto &a : actions) names.push_back(a.name);
-    return names;
-}
 
 QString waitingFor(const std::string &file) { return QString::fromStdString(file) + " が空くのを待っています"; }
 
@@ -110,10 +107,10 @@ TEST_F(RosterSaveWaits, TheEditorSavesWhateverTheTeacherDoesDuringTheWait) {
     const std::string saved = FileBytes(roster);
     ASSERT_NE(saved, original);
     ASSERT_EQ(rostertest::ReadCells(roster).at({1, 2, 1}), "林　　　花　子");  // the typing reached the roster
-    ASSERT_EQ(NamesOf(actions),
-              (std::vector<std::string>{"button 男子", "button 女子", "button 変更", "button １行削除",
-                                        "button すべて変換⇒７文字", "button 保存して終了", "button 保存しないで終了",
-                                        "Escape", "Enter", "typing", "click into grid 1", "window manager close"}));
+    ASSERT_EQ(dorv::testing::NamesOf(actions),
+              dorv::testing::ActionNames(
+                  {"男子", "女子", "変更", "１行削除", "すべて変換⇒７文字", "保存して終了", "保存しないで終了"},
+                  {"Escape", "Enter", "typing", "click into grid 1", "window manager close"}));
 
     for (const dorv::testing::UserAction &action : actions) {
         SCOPED_TRACE(action.name);
@@ -136,6 +133,9 @@ TEST_F(RosterSaveWaits, TheEditorSavesWhateverTheTeacherDoesDuringTheWait) {
         EXPECT_TRUE(run.waited);
         EXPECT_TRUE(run.actedInside);
         EXPECT_EQ(run.notice, waitingFor("名簿.xls"));
+        EXPECT_TRUE(run.enabledInside.isEmpty()) << s(run.enabledInside.join("|"));
+        EXPECT_EQ(run.buttonsPressed, 0);
+        EXPECT_TRUE(run.enabledChanged.isEmpty()) << s(run.enabledChanged.join("|"));
         EXPECT_TRUE(openInWait);
         EXPECT_TRUE(closed);
         EXPECT_EQ(result, QDialog::Accepted);
@@ -205,10 +205,9 @@ TEST_F(CreationWaits, ARosterCreatedWhateverTheTeacherDoesDuringTheWait) {
     const std::string created = FileBytes(roster);
     ASSERT_EQ(rostertest::ReadCells(roster).at({1, 252, 0}), "642");
     ASSERT_EQ(dorv::CreationLockPath(), folder.file(".Hinagata.lock"));
-    ASSERT_EQ(NamesOf(actions),
-              (std::vector<std::string>{"button １年名簿編集", "button ２年名簿編集", "button ３年名簿編集",
-                                        "button 本ソフトについて", "button 終了", "Escape", "Enter", "typing",
-                                        "window manager close"}));
+    ASSERT_EQ(dorv::testing::NamesOf(actions),
+              dorv::testing::ActionNames({"１年名簿編集", "２年名簿編集", "３年名簿編集", "本ソフトについて", "終了"},
+                                         {"Escape", "Enter", "typing", "window manager close"}));
 
     for (const dorv::testing::UserAction &action : actions) {
         SCOPED_TRACE(action.name);
@@ -232,6 +231,9 @@ TEST_F(CreationWaits, ARosterCreatedWhateverTheTeacherDoesDuringTheWait) {
         EXPECT_TRUE(run.waited);
         EXPECT_TRUE(run.actedInside);
         EXPECT_EQ(run.notice, waitingFor("Hinagata.xls"));
+        EXPECT_TRUE(run.enabledInside.isEmpty()) << s(run.enabledInside.join("|"));
+        EXPECT_EQ(run.buttonsPressed, 0);
+        EXPECT_TRUE(run.enabledChanged.isEmpty()) << s(run.enabledChanged.join("|"));
         EXPECT_TRUE(openInWait);
         EXPECT_TRUE(mainOpen);
         EXPECT_EQ(press.editorOpenings, 1);
