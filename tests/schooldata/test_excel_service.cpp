@@ -536,10 +536,8 @@ TEST(ExcelService, UnboundObjectsAndBadAddressesRaise) {
 // Files the save path's fuzzer once crashed on: each is now refused at open
 // with a Japanese message naming it, and stays as it was.
 TEST(ExcelService, FilesTheSaveFuzzerFoundAreRefusedAtOpen) {
-    const char *src = std::getenv("DORV_SOURCE_DIR");
-    ASSERT_NE(src, nullptr);
     int seen = 0;
-    for (const auto &e : fs::directory_iterator(fs::path(src) / "tests/fixtures/fuzz-regressions")) {
+    for (const auto &e : fs::directory_iterator(testing::SourceDir() / "tests/fixtures/fuzz-regressions")) {
         if (e.path().filename().string().rfind("save-", 0) != 0) continue;
         ++seen;
         SCOPED_TRACE(e.path().filename().string());
