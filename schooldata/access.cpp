@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "schooldata/workbook_lock.h"
 #include "workbook/xbiff.h"
@@ -45,7 +46,7 @@ public:
 
 }  // namespace
 
-void SetEventPumpHook(EventPumpHook hook) { pumpHook() = std::move(hook); }
+EventPumpHook SetEventPumpHook(EventPumpHook hook) { return std::exchange(pumpHook(), std::move(hook)); }
 
 bool PumpWait(std::uint32_t ms) {
     using clock = std::chrono::steady_clock;
@@ -62,7 +63,7 @@ bool PumpWait(std::uint32_t ms) {
     }
 }
 
-void SetWaitNoticeHook(WaitNoticeHook hook) { waitNoticeHook() = std::move(hook); }
+WaitNoticeHook SetWaitNoticeHook(WaitNoticeHook hook) { return std::exchange(waitNoticeHook(), std::move(hook)); }
 
 WaitNotice::WaitNotice(const std::string &path) {
     if (waitNoticeHook()) waitNoticeHook()(path);
@@ -76,7 +77,7 @@ WaitNotice::~WaitNotice() {
     }
 }
 
-void SetRetryTiming(RetryTiming timing) { retryTiming = timing; }
+RetryTiming SetRetryTiming(RetryTiming timing) { return std::exchange(retryTiming, timing); }
 RetryTiming GetRetryTiming() { return retryTiming; }
 
 void RetryStep(const std::string &path, const std::function<void()> &step) {
@@ -161,7 +162,7 @@ void SaveWorkbook(const std::string &path, const std::function<void(ServiceSessi
 
 bool WorkbookOperationRunning() { return operationRunning; }
 
-void SetReaderPathEnabled(bool enabled) { readerPathEnabled = enabled; }
+bool SetReaderPathEnabled(bool enabled) { return std::exchange(readerPathEnabled, enabled); }
 
 LoadPath LastLoadPath() { return lastLoadPath; }
 

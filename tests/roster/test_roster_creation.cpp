@@ -8,6 +8,7 @@
 #include "schooldata/workbook_lock.h"
 #include "tests/schooldata/failing_locks.h"
 #include "tests/schooldata/other_user.h"
+#include "tests/scoped_seam.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,8 @@ namespace {
 
 class RosterCreation : public ::testing::Test {
 protected:
-    void SetUp() override { dorv::SetRetryTiming({std::chrono::milliseconds(10), std::chrono::milliseconds(200)}); }
-    void TearDown() override {
-        dorv::SetRetryTiming({});
-        dorv::SetBlockWriter(nullptr);
-    }
+    const dorv::testing::ScopedSeam<&dorv::SetRetryTiming> timing_{
+        {std::chrono::milliseconds(10), std::chrono::milliseconds(200)}};
 
     // PrepareRoster as the main window runs it; the message it raises.
     std::string prepare(int grade) {
@@ -206,9 +204,10 @@ ssize_t rosterDiskFull(int fd, const void *buf, std::size_t count) {
 TEST_F(RosterCreation, AFailedWriteLeavesNoPartialRoster) {
     DataFolder folder;
     g_rosterBlockWritten = false;
-    dorv::SetBlockWriter(&rosterDiskFull);
-    EXPECT_EQ(prepare(1), "ファイル " + folder.roster(1) + " を作成できません");
-    dorv::SetBlockWriter(nullptr);
+    {
+        const dorv::testing::ScopedSeam<&dorv::SetBlockWriter> diskFull(&rosterDiskFull);
+        EXPECT_EQ(prepare(1), "ファイル " + folder.roster(1) + " を作成できません");
+    }
     EXPECT_FALSE(fs::exists(folder.roster(1)));
     // The next try, with room on the disk, creates it.
     EXPECT_EQ(prepare(1), "(no error)");
@@ -278,7 +277,8 @@ TEST_F(RosterCreation, ALockThatIsHeldIsWaitedForOneTheFileSystemRefusesIsReport
 }
 
 TEST_F(RosterCreation, TwoProgramsCreatingAtOnceGetTheirOwnRosters) {
-    dorv::SetRetryTiming({std::chrono::milliseconds(5), std::chrono::milliseconds(20000)});
+    const dorv::testing::ScopedSeam<&dorv::SetRetryTiming> patient(
+        {std::chrono::milliseconds(5), std::chrono::milliseconds(20000)});
     for (int round = 0; round < 5; ++round) {
         DataFolder folder({2, 7, 1});
         const pid_t child = ::fork();

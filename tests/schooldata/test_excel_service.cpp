@@ -12,6 +12,7 @@
 
 #include "schooldata/excel_service.h"
 #include "tests/schooldata/failing_locks.h"
+#include "tests/scoped_seam.h"
 #include "tests/workbook/biff8_test_support.h"
 #include "workbook/biff8_sheet.h"
 #include "workbook/compound_file_writer.h"
@@ -587,7 +588,7 @@ TEST(ExcelService, ASaveThatDoesNotReadBackAsWrittenIsRefused) {
         WriteModel(file, twoSheets());
         const Stamp before = stamp(file);
         int calls = 0;
-        SetSaveCheckHook([&](int fd, const std::string &tempPath) {
+        const testing::ScopedSeam<&SetSaveCheckHook> spoiler([&](int fd, const std::string &tempPath) {
             ++calls;
             EXPECT_EQ(fs::path(tempPath).parent_path(), dir.path());
             c.spoil(fd, ReadBytes(tempPath));
@@ -604,7 +605,6 @@ TEST(ExcelService, ASaveThatDoesNotReadBackAsWrittenIsRefused) {
                                     " の保存内容を確かめられませんでした。元のファイルはそのままです")
                                        .c_str());
         }
-        SetSaveCheckHook({});
         EXPECT_EQ(calls, 1);
         EXPECT_FALSE(book.IsOpen());
         EXPECT_EQ(stamp(file), before);

@@ -8,6 +8,7 @@
 #include "recording_services.h"
 #include "school_fixture.h"
 #include "screen_check.h"
+#include "tests/scoped_seam.h"
 #include "tests/test_paths.h"
 
 #include "desktop/string_grid.h"
@@ -232,7 +233,6 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         std::ofstream(exeDir_.filePath("Dorv.INI").toStdString())
             << "[School]\nName=ノルベ市立中学校\n[Work]\ndrive=" << drive_.path().toStdString() << "\n";
-        SetExeDirSource([dir = exeDir_.path().toStdString() + "/"] { return dir; });
         services_.login = "52209";
         services_.date = QDate(2026, 2, 16);
         SelectedGrade = 1;
@@ -240,11 +240,7 @@ protected:
         SelectedTerm = 1;
         TestId = {0, 1};
     }
-    void TearDown() override {
-        // The login and host names stay with the recording services.
-        SetExeDirSource(&DefaultExeDir);
-        WorkDrive.clear();
-    }
+    void TearDown() override { WorkDrive.clear(); }
 
     std::filesystem::path Drive() const { return drive_.path().toStdString(); }
 
@@ -256,6 +252,8 @@ private:
     testing::PdfHome home_;
     QTemporaryDir drive_;
     QTemporaryDir exeDir_;
+    const testing::ScopedSeam<&SetExeDirSource> exeDirSource_{
+        [dir = exeDir_.path().toStdString() + "/"] { return dir; }};
 };
 
 TEST_P(Screens, ShowEveryTextWholeAndEveryGridThatFitsWithoutScrolling) {
