@@ -4,11 +4,14 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # The programs as users run them: Release, no sanitizers, no tests.
 RELEASE_BUILD ?= build-release
+# The same Release build with the tests, where `make test` runs the suite a
+# second time and checks the package.
+RELEASE_TEST_BUILD ?= build-release-tests
 
 # No "Entering directory" line for each of CMake's inner makes.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: test deps deps-build configure build format format-check fuzz bench demo release package clean
+.PHONY: test deps deps-build configure build release-tests format format-check fuzz bench demo release package clean
 
 # What building the programs and the package needs (and running them), and
 # what the tests need on top of it.
@@ -36,8 +39,13 @@ format-check: deps
 format: deps
 	@clang-format -i $(FORMAT_FILES)
 
-test: format-check build
+# The suite runs on both builds: the Debug one with the sanitizers, then the
+# Release one the package is made from (which alone has the package tests).
+test: format-check build release-tests
+	@echo "== The tests of $(BUILD) (Debug, AddressSanitizer and UBSan)"
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 ctest -j $(JOBS) --output-on-failure --timeout 600
+	@echo "== The tests of $(RELEASE_TEST_BUILD) (Release, the package's build flags, the package)"
+	@cd $(RELEASE_TEST_BUILD) && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure --timeout 600
 
 # The libFuzzer targets under ASan/UBSan, FUZZ_SECONDS each (side by side).
 FUZZ_SECONDS ?= 60
@@ -61,17 +69,22 @@ bench: deps
 # The release build takes Debian's build flags with every hardening feature:
 # -D_FORTIFY_SOURCE=2, the strong stack protector, format checks, relro and
 # bindnow (PIE is the compiler's default). Release's -O3 -DNDEBUG follow them.
+# The release and the tests' Release build share them.
 DEB_BUILD_FLAG = $(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
+RELEASE_CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DDORV_SANITIZE=OFF -DDORV_BENCH=OFF \
+  -DCMAKE_C_FLAGS="$(call DEB_BUILD_FLAG,CPPFLAGS) $(call DEB_BUILD_FLAG,CFLAGS)" \
+  -DCMAKE_CXX_FLAGS="$(call DEB_BUILD_FLAG,CPPFLAGS) $(call DEB_BUILD_FLAG,CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(call DEB_BUILD_FLAG,LDFLAGS)" \
+  -DCMAKE_SHARED_LINKER_FLAGS="$(call DEB_BUILD_FLAG,LDFLAGS)" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$(call DEB_BUILD_FLAG,LDFLAGS)"
 
 release: deps-build
-	@cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DDORV_SANITIZE=OFF -DBUILD_TESTING=OFF \
-	  -DDORV_BENCH=OFF \
-	  -DCMAKE_C_FLAGS="$(call DEB_BUILD_FLAG,CPPFLAGS) $(call DEB_BUILD_FLAG,CFLAGS)" \
-	  -DCMAKE_CXX_FLAGS="$(call DEB_BUILD_FLAG,CPPFLAGS) $(call DEB_BUILD_FLAG,CXXFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$(call DEB_BUILD_FLAG,LDFLAGS)" \
-	  -DCMAKE_SHARED_LINKER_FLAGS="$(call DEB_BUILD_FLAG,LDFLAGS)" \
-	  -DCMAKE_MODULE_LINKER_FLAGS="$(call DEB_BUILD_FLAG,LDFLAGS)" >/dev/null
+	@cmake -S . -B $(RELEASE_BUILD) $(RELEASE_CMAKE_FLAGS) -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+release-tests: deps
+	@cmake -S . -B $(RELEASE_TEST_BUILD) $(RELEASE_CMAKE_FLAGS) -DBUILD_TESTING=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(RELEASE_TEST_BUILD) -j $(JOBS)
 
 # The Debian package of the release build (dorv_<version>_<arch>.deb in it).
 package: release
@@ -95,4 +108,4 @@ demo: release
 	@cd "$(RELEASE_BUILD)/bin" && LOGNAME=$(DEMO_LOGIN) ./$(PROGRAM)
 
 clean:
-	rm -rf $(BUILD) $(RELEASE_BUILD) build-fuzz build-bench
+	rm -rf $(BUILD) $(RELEASE_BUILD) $(RELEASE_TEST_BUILD) build-fuzz build-bench

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace dorv {
 
 namespace {
@@ -43,6 +45,6 @@ bool DesktopServices::isExcelRunning() { return IsExcelRunning(); }
 
 DesktopServices &Services() { return current ? *current : systemServices(); }
 
-void SetServices(DesktopServices *services) { current = services; }
+DesktopServices *SetServices(DesktopServices *services) { return std::exchange(current, services); }
 
 }  // namespace dorv

@@ -32,6 +32,7 @@ public:
 
 DesktopServices &Services();
 // Puts `services` in place (not owned); nullptr brings back the system ones.
-void SetServices(DesktopServices *services);
+// Returns the ones it replaces.
+DesktopServices *SetServices(DesktopServices *services);
 
 }  // namespace dorv

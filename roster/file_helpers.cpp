@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace dorv {
@@ -51,7 +52,7 @@ std::string expand(const std::string &path) {
 
 }  // namespace
 
-void SetBlockWriter(BlockWriter writer) { g_writer = writer; }
+BlockWriter SetBlockWriter(BlockWriter writer) { return std::exchange(g_writer, writer); }
 
 bool FileHasAttr(const std::string &fileName, std::uint16_t attr) {
     std::uint16_t bits = 0;

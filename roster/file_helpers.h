@@ -62,7 +62,8 @@ bool IsReadOnlyFile(const std::string &fileName);
 
 // The write call of the copy; tests put a failing one here to show that a
 // copy broken off half-way leaves nothing behind. nullptr restores write(2).
+// Returns the writer it replaces.
 using BlockWriter = WriteCall;
-void SetBlockWriter(BlockWriter writer);
+BlockWriter SetBlockWriter(BlockWriter writer);
 
 }  // namespace dorv

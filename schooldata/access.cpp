@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "schooldata/workbook_lock.h"
 #include "workbook/xbiff.h"
@@ -46,7 +47,7 @@ public:
 
 }  // namespace
 
-void SetEventPumpHook(EventPumpHook hook) { pumpHook() = std::move(hook); }
+EventPumpHook SetEventPumpHook(EventPumpHook hook) { return std::exchange(pumpHook(), std::move(hook)); }
 
 bool PumpWait(std::uint32_t ms) {
     using clock = std::chrono::steady_clock;
@@ -63,7 +64,7 @@ bool PumpWait(std::uint32_t ms) {
     }
 }
 
-void SetWaitNoticeHook(WaitNoticeHook hook) { waitNoticeHook() = std::move(hook); }
+WaitNoticeHook SetWaitNoticeHook(WaitNoticeHook hook) { return std::exchange(waitNoticeHook(), std::move(hook)); }
 
 WaitNotice::WaitNotice(const std::string &path) {
     ++waitsRunning;
@@ -84,7 +85,7 @@ WaitNotice::~WaitNotice() {
     }
 }
 
-void SetRetryTiming(RetryTiming timing) { retryTiming = timing; }
+RetryTiming SetRetryTiming(RetryTiming timing) { return std::exchange(retryTiming, timing); }
 RetryTiming GetRetryTiming() { return retryTiming; }
 
 void RetryStep(const std::string &path, const std::function<void()> &step) {
@@ -171,7 +172,7 @@ bool WorkbookOperationRunning() { return operationRunning; }
 
 bool WorkbookWaitRunning() { return waitsRunning > 0; }
 
-void SetReaderPathEnabled(bool enabled) { readerPathEnabled = enabled; }
+bool SetReaderPathEnabled(bool enabled) { return std::exchange(readerPathEnabled, enabled); }
 
 LoadPath LastLoadPath() { return lastLoadPath; }
 

@@ -34,8 +34,8 @@ namespace dorv {
 using EventPumpHook = std::function<bool()>;
 
 // The GUI installs its pump here; an empty hook (the default) means no
-// events to process.
-void SetEventPumpHook(EventPumpHook hook);
+// events to process. Returns the hook it replaces.
+EventPumpHook SetEventPumpHook(EventPumpHook hook);
 
 // Waits `ms` milliseconds while processing events; returns early, with
 // false, on a quit request (true when the full time has passed).
@@ -44,8 +44,9 @@ bool PumpWait(std::uint32_t ms);
 // Told the path of the file a workbook operation waits for when its wait
 // begins, and an empty path when the wait ends, so that the GUI can show
 // the teacher what the program is waiting for.
+// Returns the hook it replaces.
 using WaitNoticeHook = std::function<void(const std::string &path)>;
-void SetWaitNoticeHook(WaitNoticeHook hook);
+WaitNoticeHook SetWaitNoticeHook(WaitNoticeHook hook);
 
 // Tells the hook for a scope: the wait for `path` begins at construction
 // and ends at destruction, however the scope is left. Waits nest.
@@ -128,12 +129,13 @@ void SaveWorkbook(const std::string &path, const std::function<void(ServiceSessi
 // for the export and roster writers that open workbooks of their own).
 void RetryStep(const std::string &path, const std::function<void()> &step);
 
-// The retry rule's timing; tests shorten it.
+// The retry rule's timing; tests shorten it (the setter returns the timing
+// it replaces).
 struct RetryTiming {
     std::chrono::milliseconds interval{50};
     std::chrono::milliseconds limit{15000};
 };
-void SetRetryTiming(RetryTiming timing);
+RetryTiming SetRetryTiming(RetryTiming timing);
 RetryTiming GetRetryTiming();
 
 // True while a load or save runs.
@@ -146,7 +148,8 @@ LoadPath LastLoadPath();
 
 // With false, every load goes straight to the service path, as when the
 // reader refuses the file (for tests of the service paths; true by default).
-void SetReaderPathEnabled(bool enabled);
+// Returns the setting it replaces.
+bool SetReaderPathEnabled(bool enabled);
 
 // ---- Rows and cells --------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <system_error>
 #include <tuple>
+#include <utility>
 
 #include "schooldata/file_io.h"
 #include "schooldata/workbook_lock.h"
@@ -165,7 +166,7 @@ SaveCheckHook &saveCheckHook() {
 }
 }  // namespace
 
-void SetSaveCheckHook(SaveCheckHook hook) { saveCheckHook() = std::move(hook); }
+SaveCheckHook SetSaveCheckHook(SaveCheckHook hook) { return std::exchange(saveCheckHook(), std::move(hook)); }
 
 struct TExcelWorkbook::Impl {
     std::string path;    // as the caller named it, for the messages

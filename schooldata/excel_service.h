@@ -163,8 +163,8 @@ private:
 // Tests spoil a save's new file here, after it is written and before it is
 // read back, to show that the check refuses it: called with the file's
 // descriptor (open for reading and writing) and path. An empty hook (the
-// default) does nothing.
+// default) does nothing. Returns the hook it replaces.
 using SaveCheckHook = std::function<void(int fd, const std::string &tempPath)>;
-void SetSaveCheckHook(SaveCheckHook hook);
+SaveCheckHook SetSaveCheckHook(SaveCheckHook hook);
 
 }  // namespace dorv

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 #include "schooldata/convert.h"
 #include "schooldata/file_io.h"
@@ -121,14 +122,14 @@ void GetLoginStaffNo() {
     LoginStaffNo = StaffNoFromLogin(LoginName);
 }
 
-void SetExeDirSource(std::function<std::string()> source) { exeDirSource() = std::move(source); }
-void SetLoginNameSource(std::function<std::string()> source) { loginNameSource() = std::move(source); }
-void SetHostNameSource(std::function<std::string()> source) { hostNameSource() = std::move(source); }
-
-void ResetEnvironmentSources() {
-    exeDirSource() = DefaultExeDir;
-    loginNameSource() = DefaultLoginName;
-    hostNameSource() = DefaultHostName;
+std::function<std::string()> SetExeDirSource(std::function<std::string()> source) {
+    return std::exchange(exeDirSource(), std::move(source));
+}
+std::function<std::string()> SetLoginNameSource(std::function<std::string()> source) {
+    return std::exchange(loginNameSource(), std::move(source));
+}
+std::function<std::string()> SetHostNameSource(std::function<std::string()> source) {
+    return std::exchange(hostNameSource(), std::move(source));
 }
 
 std::string DefaultExeDir() {

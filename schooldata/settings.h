@@ -80,17 +80,16 @@ std::string ReadIniString(const std::string &file, std::string_view section, std
 std::int32_t StaffNoFromLogin(std::string_view loginName);
 
 // ---- Where the environment comes from (tests replace these) ---------------
+// Each setter returns the source it replaces, for the caller to put back.
 
 // The folder of the executable (ending in "/"); by default from
 // /proc/self/exe.
-void SetExeDirSource(std::function<std::string()> source);
+std::function<std::string()> SetExeDirSource(std::function<std::string()> source);
 // The login name; by default LOGNAME, else USER, else the password database
 // entry of the effective user.
-void SetLoginNameSource(std::function<std::string()> source);
+std::function<std::string()> SetLoginNameSource(std::function<std::string()> source);
 // The computer name; by default the host name.
-void SetHostNameSource(std::function<std::string()> source);
-// Back to the defaults above.
-void ResetEnvironmentSources();
+std::function<std::string()> SetHostNameSource(std::function<std::string()> source);
 
 std::string DefaultExeDir();
 std::string DefaultLoginName();

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 namespace dorv {
 
@@ -77,7 +78,7 @@ bool looksLikeSaveTemp(int fd) {
 }
 }  // namespace
 
-void SetLockCall(LockCall call) { g_lockCall = call; }
+LockCall SetLockCall(LockCall call) { return std::exchange(g_lockCall, call); }
 
 std::vector<std::string> DesktopLockFileNames(const std::string &path) {
     const std::string folder = PathFolder(path) + "/";

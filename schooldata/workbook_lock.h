@@ -95,9 +95,10 @@ std::string DesktopLockFileBeside(const std::string &path);
 std::string DesktopLockNote(const std::string &lockFile);
 
 // The call that takes the lock, fcntl(2) by default; tests put one here that
-// fails the way a file system would. nullptr restores fcntl.
+// fails the way a file system would. nullptr restores fcntl. Returns the call
+// it replaces.
 using LockCall = int (*)(int fd, int cmd, struct flock *lock);
-void SetLockCall(LockCall call);
+LockCall SetLockCall(LockCall call);
 
 // The hidden file a save of `target` writes in the target's own folder
 // before renaming it over the target: ".<name>.XXXXXX" (six letters and

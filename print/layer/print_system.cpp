@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace dorv::print {
 namespace {
@@ -57,6 +58,6 @@ TPrintSystem &PrintSystem() {
     return installed != nullptr ? *installed : machine;
 }
 
-void SetPrintSystem(TPrintSystem *system) { installed = system; }
+TPrintSystem *SetPrintSystem(TPrintSystem *system) { return std::exchange(installed, system); }
 
 }  // namespace dorv::print

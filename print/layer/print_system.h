@@ -37,6 +37,7 @@ public:
 
 TPrintSystem &PrintSystem();
 // Puts `system` in place (not owned); nullptr brings back the machine's own.
-void SetPrintSystem(TPrintSystem *system);
+// Returns the one it replaces.
+TPrintSystem *SetPrintSystem(TPrintSystem *system);
 
 }  // namespace dorv::print

@@ -1,10 +1,11 @@
 // Services for the form and print tests: messages and errors are recorded
 // instead of shown, beeps are counted, "today", the login and host names and
 // the spreadsheet check are set by the test. Installed for the object's
-// lifetime.
+// lifetime; the services before them come back after it.
 #pragma once
 
 #include "desktop/services.h"
+#include "tests/scoped_seam.h"
 
 #include <QDate>
 #include <QString>
@@ -16,11 +17,8 @@ namespace dorv::testing {
 
 class RecordingServices : public DesktopServices {
 public:
-    RecordingServices() { SetServices(this); }
-    explicit RecordingServices(QDate today) : date(today) { SetServices(this); }
-    ~RecordingServices() override { SetServices(nullptr); }
-    RecordingServices(const RecordingServices &) = delete;
-    RecordingServices &operator=(const RecordingServices &) = delete;
+    RecordingServices() = default;
+    explicit RecordingServices(QDate today) : date(today) {}
 
     void showMessage(QWidget *, const QString &text) override { messages << text; }
     void showError(QWidget *, const QString &text) override { errors << text; }
@@ -37,6 +35,10 @@ public:
     std::string login = "1001";
     std::string host = "school-pc";
     bool excelRunning = false;
+
+private:
+    // Last, so that the services are whole once they are in place.
+    ScopedSeam<&SetServices> installed_{this};
 };
 
 }  // namespace dorv::testing

@@ -17,6 +17,7 @@
 #include "schooldata/globals.h"
 #include "schooldata/hyotei_data.h"
 #include "schooldata/kanten_data.h"
+#include "tests/test_paths.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -461,10 +462,8 @@ namespace {
 // The sample school's grade 2, term 2, as the 数学 teacher sees and saves it.
 TEST(RatingFormOnTheSampleSchool, OneEntryChangesOnlyItsCells) {
     RatingSchool school;
-    const char *bin = std::getenv("DORV_BIN_DIR");
-    ASSERT_NE(bin, nullptr);
-    const std::string command =
-        "'" + std::string(bin) + "/dorv-sample-school' '" + school.folder.Root().string() + "' > /dev/null";
+    const std::string command = "'" + (testing::BinDir() / "dorv-sample-school").string() + "' '" +
+                                school.folder.Root().string() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const CellMap before = XlrdCells(school.term());
     TfrmDorvInputHyotei term;

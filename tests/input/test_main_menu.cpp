@@ -1,6 +1,7 @@
 #include "tests/desktop/modal.h"
 #include "tests/desktop/recording_services.h"
 #include "tests/schooldata/school_fixture.h"
+#include "tests/scoped_seam.h"
 
 #include "input/DorvInputMain.h"
 #include "input/DorvOtsukare.h"
@@ -52,9 +53,7 @@ protected:
 class DorvInputFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        exeDir = school.Root() / "bin";
         std::filesystem::create_directories(exeDir);
-        SetExeDirSource([dir = exeDir.string() + "/"] { return dir; });
         writeIni("[Work]\ndrive=" + school.Root().string() + "\n[School]\nName=みなと市立第一中学校\n");
         WriteXls(school.Kihon("Shokuin.xls"), {{"Meibo",
                                                 {{"A1", "職員番号"},
@@ -98,7 +97,6 @@ protected:
         frmWait = nullptr;
         frmVersion = nullptr;
         frmOtsukareMessage = nullptr;
-        SetExeDirSource(&DefaultExeDir);  // the login and host sources stay the desktop services
     }
     void writeIni(const std::string &text) { std::ofstream(exeDir / "Dorv.INI", std::ios::trunc) << text; }
     // Watches for the farewell window during the one-second wait.
@@ -115,7 +113,8 @@ protected:
     }
 
     SchoolFolder school;
-    std::filesystem::path exeDir;
+    const std::filesystem::path exeDir = school.Root() / "bin";
+    const testing::ScopedSeam<&SetExeDirSource> exeDirSource{[dir = exeDir.string() + "/"] { return dir; }};
     RecordingServices services;
     std::unique_ptr<TfrmWait> wait;
     std::unique_ptr<TfrmVersion> version;

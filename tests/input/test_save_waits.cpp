@@ -38,6 +38,7 @@
 #include "schooldata/globals.h"
 #include "schooldata/kanten_data.h"
 #include "soten_form_fixture.h"
+#include "tests/scoped_seam.h"
 
 namespace dorv {
 namespace {
@@ -136,8 +137,8 @@ void SavesWhateverTheTeacherDoesDuringTheWait(const EntryForm &e, testing::Recor
 
 class SaveWaits : public ::testing::Test {
 protected:
-    void SetUp() override { SetRetryTiming({std::chrono::milliseconds(10), std::chrono::milliseconds(10000)}); }
-    void TearDown() override { SetRetryTiming({}); }
+    const testing::ScopedSeam<&SetRetryTiming> timing_{
+        {std::chrono::milliseconds(10), std::chrono::milliseconds(10000)}};
 };
 
 TEST_F(SaveWaits, RawScoreForms) {

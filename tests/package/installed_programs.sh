@@ -84,12 +84,9 @@ for entry in "${!titles[@]}"; do
     fail "$entry: ${words[0]} is not the package's command"
 
   set +e
-  # Only the program gets the library, not timeout. A sanitizer build's
-  # runtime wants to be the first library loaded; the preloaded one comes
-  # before it.
+  # Only the program gets the library, not timeout.
   out=$(cd "$scratch" && timeout 120 env PATH="$path" LOGNAME=1021 QT_QPA_PLATFORM=offscreen \
     HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/config" XDG_RUNTIME_DIR="$scratch/runtime" \
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
     LD_PRELOAD="$quit_lib" "${words[@]}")
   rc=$?
   set -e

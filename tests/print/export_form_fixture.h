@@ -5,6 +5,7 @@
 
 #include "recording_services.h"
 #include "test_env.h"
+#include "tests/scoped_seam.h"
 
 #include "desktop/string_grid.h"
 #include "dialogs/DorvInputWait.h"
@@ -54,13 +55,11 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("dorv-export-form-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "Dorv.INI") << "[School]\nName=ノルベ第二中学校\n[Work]\ndrive=" << school.string() << "\n";
-        SetExeDirSource([this] { return dir.string() + "/"; });
         TfrmDorvPrint::OutputForms outputs;
         outputs.henkan = &henkan;
         menu.setOutputForms(outputs);
     }
     void TearDown() override {
-        ResetEnvironmentSources();
         std::filesystem::remove_all(dir);
         std::filesystem::remove_all(school);
     }
@@ -82,6 +81,7 @@ protected:
     }
 
     std::filesystem::path school, dir;
+    const ScopedSeam<&SetExeDirSource> exeDirSource{[this] { return dir.string() + "/"; }};
     RecordingServices services;
     TfrmWait wait;
     TfrmSelectHyotei hyotei;

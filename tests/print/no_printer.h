@@ -3,6 +3,7 @@
 #pragma once
 
 #include "print/layer/print_system.h"
+#include "tests/scoped_seam.h"
 
 namespace dorv::testing {
 
@@ -19,14 +20,8 @@ public:
 
 // Puts a NoPrinterSystem in place for its lifetime.
 class NoPrinterScope {
-public:
-    NoPrinterScope() { print::SetPrintSystem(&system_); }
-    ~NoPrinterScope() { print::SetPrintSystem(nullptr); }
-    NoPrinterScope(const NoPrinterScope &) = delete;
-    NoPrinterScope &operator=(const NoPrinterScope &) = delete;
-
-private:
     NoPrinterSystem system_;
+    ScopedSeam<&print::SetPrintSystem> installed_{&system_};
 };
 
 }  // namespace dorv::testing

@@ -4,23 +4,17 @@
 #pragma once
 
 #include "tests/desktop/recording_services.h"
+#include "tests/test_paths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 
 namespace dorv::testing {
 
-// Where dorv-sample-school is: DORV_BIN_DIR, else beside the test.
-inline QString BinDir() {
-    const QByteArray env = qgetenv("DORV_BIN_DIR");
-    return env.isEmpty() ? QCoreApplication::applicationDirPath() : QString::fromLocal8Bit(env);
-}
-
 // A copy in the build tree's "print-samples", to render and look at.
 inline void KeepForLooking(const QString &pdf, const QString &name) {
-    const QString folder = QDir(BinDir()).filePath("../print-samples");
+    const QString folder = QString::fromStdString((BinDir().parent_path() / "print-samples").string());
     QDir().mkpath(folder);
     QFile::remove(QDir(folder).filePath(name));
     QFile::copy(pdf, QDir(folder).filePath(name));

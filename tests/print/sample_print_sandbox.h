@@ -24,7 +24,7 @@ class SamplePrintSandbox {
 public:
     explicit SamplePrintSandbox(QDate today) : services(today) {
         const std::string command =
-            BinDir().toStdString() + "/dorv-sample-school '" + drive_.path().toStdString() + "' > /dev/null";
+            BinDir().string() + "/dorv-sample-school '" + drive_.path().toStdString() + "' > /dev/null";
         ready_ = drive_.isValid() && home_.Ready() && std::system(command.c_str()) == 0;
         WorkDrive = drive_.path().toStdString();
         SchoolName = "ノルベ市立中学校";

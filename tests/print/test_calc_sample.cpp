@@ -33,10 +33,10 @@ using testing::ShellQuote;
 
 // The reference's lines by their key and first argument: "count 3" -> "92".
 std::map<std::string, std::string> Reference(const fs::path &data, int grade, int test, int kind) {
-    const std::string command = ShellQuote(testing::TestEnv("DORV_PYTHON")) + " " +
-                                ShellQuote(testing::TestEnv("DORV_SOURCE_DIR") + "/tests/print/calc_reference.py") +
-                                " " + ShellQuote(data.string()) + " " + std::to_string(grade) + " " +
-                                std::to_string(test) + " " + std::to_string(kind);
+    const std::string command = ShellQuote(testing::Python()) + " " +
+                                ShellQuote((testing::SourceDir() / "tests/print/calc_reference.py").string()) + " " +
+                                ShellQuote(data.string()) + " " + std::to_string(grade) + " " + std::to_string(test) +
+                                " " + std::to_string(kind);
     std::map<std::string, std::string> out;
     FILE *pipe = popen(command.c_str(), "r");
     if (!pipe) return out;

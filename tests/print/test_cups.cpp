@@ -17,6 +17,7 @@
 #include "pdf_tools.h"
 #include "sample_kojin_fixture.h"
 #include "sample_kondan_fixture.h"
+#include "tests/scoped_seam.h"
 
 #include <gtest/gtest.h>
 
@@ -152,8 +153,6 @@ TEST(PrinterJob, APrinterRemovedAfterTheChoiceIsNotFound) {
 // a job has chosen it.
 class RemovedOnceChosen : public print::TPrintSystem {
 public:
-    RemovedOnceChosen() { print::SetPrintSystem(this); }
-    ~RemovedOnceChosen() override { print::SetPrintSystem(nullptr); }
     QString DefaultPrinter() override {
         CupsSandbox &cups = CupsSandbox::Get();
         EXPECT_TRUE(cups.Add(kGone) && cups.MakeDefault(kGone.name));
@@ -161,6 +160,9 @@ public:
         EXPECT_TRUE(cups.Remove(chosen));
         return chosen;
     }
+
+private:
+    testing::ScopedSeam<&print::SetPrintSystem> installed_{this};
 };
 
 // One print button of a form, and whether the form closes after a print

@@ -35,10 +35,9 @@ namespace fs = std::filesystem;
 using testing::RecordingServices;
 using testing::RunModal;
 using testing::ShellQuote;
-using testing::TestEnv;
 
 void SetCells(const fs::path &book, const std::vector<std::string> &cells) {
-    std::string command = ShellQuote(TestEnv("DORV_BIN_DIR") + "/xls-set") + " " + ShellQuote(book.string());
+    std::string command = ShellQuote((testing::BinDir() / "xls-set").string()) + " " + ShellQuote(book.string());
     for (const std::string &c : cells) command += " " + ShellQuote(c);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }

@@ -30,14 +30,8 @@ using testing::RunModal;
 
 class ExportWaits : public testing::ExportForm {
 protected:
-    void SetUp() override {
-        testing::ExportForm::SetUp();
-        SetRetryTiming({std::chrono::milliseconds(10), std::chrono::milliseconds(10000)});
-    }
-    void TearDown() override {
-        SetRetryTiming({});
-        testing::ExportForm::TearDown();
-    }
+    const testing::ScopedSeam<&SetRetryTiming> timing_{
+        {std::chrono::milliseconds(10), std::chrono::milliseconds(10000)}};
 
     // One export of term 1 of grade 1 from the main menu: `inForm` runs in
     // the open conversion form and presses C4th用に変換 itself.

@@ -36,8 +36,7 @@ constexpr const char *kSubjectSheets[9] = {"Kokugo", "Shakai",  "Sugaku", "Rika"
                                            "Ongaku", "Bijutsu", "Hotai",  "Gika"};
 
 fs::path LibreOfficeWorkbook() {
-    const char *s = std::getenv("DORV_SOURCE_DIR");
-    return fs::path(s ? s : ".") / "tests/print/export_fixtures/conversion-libreoffice.xls";
+    return testing::SourceDir() / "tests/print/export_fixtures/conversion-libreoffice.xls";
 }
 
 // A conversion workbook of our own writer: the nine subject sheets with

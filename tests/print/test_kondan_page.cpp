@@ -16,6 +16,7 @@
 #include "workbook/cp932.h"
 
 #include "kondan_globals.h"
+#include "tests/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -301,11 +302,8 @@ protected:
         drive_ = std::filesystem::temp_directory_path() / ("dorv-kondan-" + std::to_string(::getpid()));
         std::filesystem::remove_all(drive_);
         std::filesystem::create_directories(drive_);
-        const char *bin = std::getenv("DORV_BIN_DIR");
-        const std::string binDir =
-            bin && *bin ? bin : std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-        const std::string command =
-            "'" + binDir + "/dorv-sample-school' --first-tests-only '" + drive_.string() + "' > /dev/null";
+        const std::string command = "'" + (testing::BinDir() / "dorv-sample-school").string() +
+                                    "' --first-tests-only '" + drive_.string() + "' > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         WorkDrive = drive_.string();
         names_->Grade = 1;

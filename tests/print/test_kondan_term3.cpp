@@ -37,7 +37,7 @@ protected:
     }
     // Student 1-1 gets five scores, so the test has a complete total.
     void TakeProficiencyTest(int i) {
-        const std::string set = testing::BinDir().toStdString() + "/xls-set '" + ProficiencyWorkbook(i).toStdString() +
+        const std::string set = testing::BinDir().string() + "/xls-set '" + ProficiencyWorkbook(i).toStdString() +
                                 "' 'Data!B2=61' 'Data!C2=62' 'Data!D2=63' 'Data!E2=64' 'Data!F2=65' > /dev/null";
         ASSERT_EQ(std::system(set.c_str()), 0) << set;
     }

@@ -4,6 +4,7 @@
 #include "modal.h"
 #include "recording_services.h"
 #include "test_env.h"
+#include "tests/scoped_seam.h"
 
 #include "dialogs/DorvInputWait.h"
 #include "dialogs/DorvSelectGakunen.h"
@@ -81,7 +82,6 @@ protected:
         fs::create_directories(dir);
         std::ofstream(dir / "Dorv.INI") << "[School]\nName=ノルベ第二中学校\nSection=学習指導部\n"
                                         << "[Work]\ndrive=" << (dir / "nowhere").string() << "\n";
-        SetExeDirSource([this] { return dir.string() + "/"; });
         services.login = "1002";
         SelectedGrade = 1;
         SelectedTest = 1;
@@ -110,10 +110,7 @@ protected:
             },
         });
     }
-    void TearDown() override {
-        ResetEnvironmentSources();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
 
     Outputs outputs() const {
         return {menu.btnDispDosu->isEnabled(), menu.btnDispTutihyou->isEnabled(), menu.btnDispYouroku->isEnabled(),
@@ -180,6 +177,7 @@ protected:
     }
 
     fs::path dir;
+    const testing::ScopedSeam<&SetExeDirSource> exeDirSource{[this] { return dir.string() + "/"; }};
     RecordingServices services;
     TfrmWait wait;
     TfrmSelectTeiki teiki;

@@ -28,9 +28,9 @@ int OpenAndRun(dorv::Form &form, const std::function<void()> &steps) {
     return result;
 }
 
-NameProgram::NameProgram(const std::filesystem::path &root) : exeDir_(root.string() + "/") {
+NameProgram::NameProgram(const std::filesystem::path &root)
+    : exeDir_(root.string() + "/"), exeDirSource_([dir = exeDir_] { return dir; }) {
     WriteBytes(exeDir_ + "Dorv.INI", "[Work]\ndrive=" + root.string() + "\n[School]\nName=テスト市立第二中学校\n");
-    dorv::SetExeDirSource([dir = exeDir_] { return dir; });
     main = std::make_unique<dorv::TfrmDorvName>();
     editor = std::make_unique<dorv::TfrmNameEdit>(main.get());
     version = std::make_unique<dorv::TfrmVersion>(main.get());
@@ -41,7 +41,6 @@ NameProgram::~NameProgram() {
     version.reset();
     editor.reset();
     main.reset();
-    dorv::ResetEnvironmentSources();
     std::filesystem::remove(exeDir_ + "Dorv.INI");
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "desktop/form.h"
+#include "schooldata/settings.h"
+#include "tests/scoped_seam.h"
 
 #include <filesystem>
 #include <functional>
@@ -40,6 +42,7 @@ public:
 
 private:
     std::string exeDir_;
+    dorv::testing::ScopedSeam<&dorv::SetExeDirSource> exeDirSource_;
 };
 
 }  // namespace rostertest

@@ -2,6 +2,7 @@
 
 #include "schooldata/settings.h"
 #include "tests/temp_dir.h"
+#include "tests/test_paths.h"
 #include "workbook/biff8_writer.h"
 #include "workbook/xbiff.h"
 
@@ -135,12 +136,9 @@ void WriteBytes(const std::string &path, const std::string &bytes) {
 }
 
 std::vector<std::string> XlrdCells(const std::string &path, const std::string &sheet) {
-    const char *python = std::getenv("DORV_PYTHON");
-    const char *source = std::getenv("DORV_SOURCE_DIR");
-    if (!python) python = ROSTER_PYTHON;
-    if (!source) source = ROSTER_SOURCE_DIR;
     const std::string out = (fs::temp_directory_path() / ("dorv-xlrd-" + std::to_string(::getpid()) + ".txt")).string();
-    const std::string cmd = std::string("'") + python + "' '" + source + "/tests/roster/xlrd_cells.py' '" + path +
+    const std::string cmd = "'" + dorv::testing::Python() + "' '" +
+                            (dorv::testing::SourceDir() / "tests/roster/xlrd_cells.py").string() + "' '" + path +
                             "' '" + sheet + "' > '" + out + "'";
     const int rc = std::system(cmd.c_str());
     std::vector<std::string> lines;

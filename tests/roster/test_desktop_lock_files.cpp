@@ -25,11 +25,13 @@
 #include "schooldata/settings.h"
 #include "schooldata/soten_data.h"
 #include "schooldata/test_names.h"
+#include "tests/scoped_seam.h"
 #include "tests/workbook/biff8_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using dorv::testing::ScopedSeam;
 using rostertest::FileBytes;
 using rostertest::MessageOf;
 
@@ -97,18 +99,15 @@ std::string cell(const std::string &path, int sheet, int row, int col) {
 class DesktopLockFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dorv::SetRetryTiming({std::chrono::milliseconds(10), std::chrono::milliseconds(200)});
         dorv::SelectedGrade = 2;
         dorv::SelectedTerm = 1;
         dorv::SelectedTest = 1;
         testNames.TestName[2][1] = "中間テスト";
         dorv::CurTeikiTestName = &testNames;
     }
-    void TearDown() override {
-        dorv::SetRetryTiming({});
-        dorv::SetEventPumpHook({});
-        dorv::CurTeikiTestName = nullptr;
-    }
+    void TearDown() override { dorv::CurTeikiTestName = nullptr; }
+
+    const ScopedSeam<&dorv::SetRetryTiming> timing_{{std::chrono::milliseconds(10), std::chrono::milliseconds(200)}};
 
     std::vector<Writer> writers() {
         const auto busy = [](const std::string &path) { return "ファイル " + path + " は他のプログラムが使用中です"; };
@@ -192,7 +191,7 @@ TEST_F(DesktopLockFiles, EveryWriterWaitsThenRefusesNamingTheLockFile) {
             const bool existed = fs::exists(path);
             const std::string before = existed ? FileBytes(path) : "";
             int pumps = 0;
-            dorv::SetEventPumpHook([&] { return ++pumps, false; });
+            const ScopedSeam<&dorv::SetEventPumpHook> counting([&] { return ++pumps, false; });
 
             const auto start = std::chrono::steady_clock::now();
             const std::string message = MessageOf(w.write);
@@ -207,7 +206,7 @@ TEST_F(DesktopLockFiles, EveryWriterWaitsThenRefusesNamingTheLockFile) {
                       existed ? 2 : 1);  // the workbook and the lock file, nothing of a save
 
             // The lock file goes away while the writer waits: the write goes through.
-            dorv::SetEventPumpHook([&] {
+            const ScopedSeam<&dorv::SetEventPumpHook> removing([&] {
                 if (++pumps % 3 == 0) fs::remove(lock);
                 return false;
             });
@@ -215,7 +214,6 @@ TEST_F(DesktopLockFiles, EveryWriterWaitsThenRefusesNamingTheLockFile) {
             EXPECT_TRUE(w.written(path));
             fs::remove(path);
             fs::remove(lock);
-            dorv::SetEventPumpHook({});
         }
     }
 }
@@ -227,11 +225,10 @@ TEST_F(DesktopLockFiles, ReadersAreNotHeldUp) {
         rostertest::WriteBytes(lockFileOf(roster, kind), "someone");
         for (bool reader : {true, false}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + (reader ? " reader" : " service"));
-            dorv::SetReaderPathEnabled(reader);
+            const ScopedSeam<&dorv::SetReaderPathEnabled> readerPath(reader);
             dorv::TNameData d;
             d.Grade = 2;
             EXPECT_EQ(MessageOf([&] { d.LoadMeibo(6); }), "(no error)");
-            dorv::SetReaderPathEnabled(true);
             EXPECT_EQ(d.Names[13], "山田　太郎");
             EXPECT_EQ(dorv::LastLoadPath(), reader ? dorv::LoadPath::Reader : dorv::LoadPath::Service);
         }

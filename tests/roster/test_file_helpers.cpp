@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 
+#include "tests/scoped_seam.h"
 #include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -145,10 +146,9 @@ TEST(CopyFileChunked, AFailedWriteLeavesNoPartialFile) {
     writeFile(dir / "src.xls", bytes(30000));
     for (std::size_t room : {0u, 100u, 8192u, 20000u}) {
         g_room = room;
-        dorv::SetBlockWriter(&fullDisk);
+        const dorv::testing::ScopedSeam<&dorv::SetBlockWriter> diskFull(&fullDisk);
         const std::string msg =
             messageOf([&] { dorv::CopyFileChunked(dir / "src.xls", dir / "名簿.xls", dorv::CopyDest::NewFile); });
-        dorv::SetBlockWriter(nullptr);
         EXPECT_EQ(msg, "ファイル " + (dir / "名簿.xls") + " を作成できません") << room;
         EXPECT_FALSE(fs::exists(dir / "名簿.xls")) << room;
     }

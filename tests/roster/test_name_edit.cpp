@@ -10,6 +10,7 @@
 #include "schooldata/name_data.h"
 #include "schooldata/workbook_lock.h"
 #include "tests/desktop/recording_services.h"
+#include "tests/scoped_seam.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -35,7 +36,6 @@ class NameEdit : public ::testing::Test {
 protected:
     void SetUp() override {
         form = std::make_unique<dorv::TfrmNameEdit>();
-        dorv::SetRetryTiming({std::chrono::milliseconds(10), std::chrono::milliseconds(200)});
         folder.writeRoster(3, {{1, "山田　太郎", "男"},
                                {2, "佐藤 花子", "女"},
                                {3, "鈴木一郎", ""},
@@ -50,7 +50,8 @@ protected:
                                {126, "小林 四郎", "男"}});
         form->setGrade(3);
     }
-    void TearDown() override { dorv::SetRetryTiming({}); }
+    const dorv::testing::ScopedSeam<&dorv::SetRetryTiming> timing_{
+        {std::chrono::milliseconds(10), std::chrono::milliseconds(200)}};
 
     int open(const std::function<void()> &steps) { return rostertest::OpenAndRun(*form, steps); }
 

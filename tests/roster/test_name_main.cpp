@@ -9,6 +9,7 @@
 #include "schooldata/settings.h"
 #include "schooldata/workbook_lock.h"
 #include "tests/desktop/recording_services.h"
+#include "tests/scoped_seam.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,8 +27,8 @@ namespace {
 
 class NameMain : public ::testing::Test {
 protected:
-    void SetUp() override { dorv::SetRetryTiming({std::chrono::milliseconds(10), std::chrono::milliseconds(200)}); }
-    void TearDown() override { dorv::SetRetryTiming({}); }
+    const dorv::testing::ScopedSeam<&dorv::SetRetryTiming> timing_{
+        {std::chrono::milliseconds(10), std::chrono::milliseconds(200)}};
 
     // Presses a grade button; `inEditor` runs in the editor if it opens.
     bool pressGrade(QPushButton *button, const std::function<void()> &inEditor) {

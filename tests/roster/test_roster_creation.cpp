@@ -11,6 +11,7 @@
 #include "tests/schooldata/fuse_share.h"
 #include "tests/schooldata/held_lock.h"
 #include "tests/schooldata/other_user.h"
+#include "tests/scoped_seam.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,8 @@ namespace {
 
 class RosterCreation : public ::testing::Test {
 protected:
-    void SetUp() override { dorv::SetRetryTiming({std::chrono::milliseconds(10), std::chrono::milliseconds(200)}); }
-    void TearDown() override {
-        dorv::SetRetryTiming({});
-        dorv::SetBlockWriter(nullptr);
-    }
+    const dorv::testing::ScopedSeam<&dorv::SetRetryTiming> timing_{
+        {std::chrono::milliseconds(10), std::chrono::milliseconds(200)}};
 
     // PrepareRoster as the main window runs it; the message it raises.
     std::string prepare(int grade) {
@@ -210,9 +208,10 @@ ssize_t rosterDiskFull(int fd, const void *buf, std::size_t count) {
 TEST_F(RosterCreation, AFailedWriteLeavesNoPartialRoster) {
     DataFolder folder;
     g_rosterBlockWritten = false;
-    dorv::SetBlockWriter(&rosterDiskFull);
-    EXPECT_EQ(prepare(1), "ファイル " + folder.roster(1) + " を作成できません");
-    dorv::SetBlockWriter(nullptr);
+    {
+        const dorv::testing::ScopedSeam<&dorv::SetBlockWriter> diskFull(&rosterDiskFull);
+        EXPECT_EQ(prepare(1), "ファイル " + folder.roster(1) + " を作成できません");
+    }
     EXPECT_FALSE(fs::exists(folder.roster(1)));
     // The next try, with room on the disk, creates it.
     EXPECT_EQ(prepare(1), "(no error)");
@@ -282,7 +281,8 @@ TEST_F(RosterCreation, ALockThatIsHeldIsWaitedForOneTheFileSystemRefusesIsReport
 }
 
 TEST_F(RosterCreation, TwoProgramsCreatingAtOnceBothOpenTheRosterOfTheirGrade) {
-    dorv::SetRetryTiming({std::chrono::milliseconds(5), std::chrono::milliseconds(20000)});
+    const dorv::testing::ScopedSeam<&dorv::SetRetryTiming> patient(
+        {std::chrono::milliseconds(5), std::chrono::milliseconds(20000)});
     // The same grade: the second finds the roster the first has just made.
     for (const auto &[childGrade, ownGrade] : {std::pair{2, 1}, std::pair{2, 2}}) {
         for (int round = 0; round < 5; ++round) {
@@ -316,15 +316,17 @@ TEST_F(RosterCreation, ARosterMadeByTheCreationWaitedForIsOpenedAsItIs) {
     auto first = std::make_unique<dorv::testing::LockHeldElsewhere>(folder.file(".Hinagata.lock"),
                                                                     dorv::WorkbookLock::OpenMode::CreateForWriting);
     std::string made;
-    dorv::SetWaitNoticeHook([&](const std::string &path) {
-        if (path != folder.hinagata() || !first) return;
-        folder.writeRoster(2, {{1, "山田 太郎", "男"}});
-        made = FileBytes(folder.roster(2));
-        fs::remove(folder.file(".Hinagata.lock"));
-        first.reset();
-    });
-    const std::string message = prepare(2);
-    dorv::SetWaitNoticeHook(nullptr);
+    std::string message;
+    {
+        const dorv::testing::ScopedSeam<&dorv::SetWaitNoticeHook> makeItMeanwhile([&](const std::string &path) {
+            if (path != folder.hinagata() || !first) return;
+            folder.writeRoster(2, {{1, "山田 太郎", "男"}});
+            made = FileBytes(folder.roster(2));
+            fs::remove(folder.file(".Hinagata.lock"));
+            first.reset();
+        });
+        message = prepare(2);
+    }
 
     EXPECT_EQ(message, "(no error)");
     ASSERT_FALSE(first) << "the creation never waited";

@@ -20,6 +20,7 @@
 #include "schooldata/access.h"
 #include "schooldata/settings.h"
 #include "tests/desktop/recording_services.h"
+#include "tests/scoped_seam.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,8 +48,8 @@ QString waitingFor(const std::string &file) { return QString::fromStdString(file
 
 class RosterSaveWaits : public ::testing::Test {
 protected:
-    void SetUp() override { dorv::SetRetryTiming({std::chrono::milliseconds(10), std::chrono::milliseconds(10000)}); }
-    void TearDown() override { dorv::SetRetryTiming({}); }
+    const dorv::testing::ScopedSeam<&dorv::SetRetryTiming> timing_{
+        {std::chrono::milliseconds(10), std::chrono::milliseconds(10000)}};
 
     void clearBoxes() {
         boxes.errors.clear();

@@ -1,10 +1,11 @@
 // A file system on which every lock call fails with one errno, in place of
-// fcntl(2) for as long as the object lives.
+// fcntl(2) for as long as the object lives (the call before it comes back).
 #pragma once
 
 #include <cerrno>
 
 #include "schooldata/workbook_lock.h"
+#include "tests/scoped_seam.h"
 
 namespace dorv::testing {
 
@@ -13,9 +14,7 @@ public:
     explicit FailingLocks(int err) {
         error() = err;
         count() = 0;
-        SetLockCall(&fail);
     }
-    ~FailingLocks() { SetLockCall(nullptr); }
     FailingLocks(const FailingLocks &) = delete;
     FailingLocks &operator=(const FailingLocks &) = delete;
 
@@ -36,6 +35,8 @@ private:
         errno = error();
         return -1;
     }
+
+    ScopedSeam<&SetLockCall> installed_{&fail};
 };
 
 }  // namespace dorv::testing

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "schooldata/access.h"
+#include "tests/test_paths.h"
 #include "workbook/xbiff.h"
 
 namespace dorv::testing {
@@ -28,7 +29,6 @@ CellMap ReaderCells(const std::filesystem::path &path) {
 }
 
 CellMap XlrdCells(const std::filesystem::path &path) {
-    const char *python = std::getenv("DORV_PYTHON");
     const std::string script =
         (std::filesystem::temp_directory_path() / ("dorv-xlrd-cells-" + std::to_string(::getpid()) + ".py")).string();
     {
@@ -59,8 +59,7 @@ CellMap XlrdCells(const std::filesystem::path &path) {
                "            out.append('%s!%s%d\\t%s' % (sh.name, col(c), r + 1, v))\n"
                "sys.stdout.buffer.write(('\\n'.join(out) + '\\n').encode('utf-8'))\n";
     }
-    const std::string command =
-        std::string(python ? python : "/usr/bin/python3") + " '" + script + "' '" + path.string() + "'";
+    const std::string command = testing::Python() + " '" + script + "' '" + path.string() + "'";
     FILE *pipe = ::popen(command.c_str(), "r");
     if (!pipe) throw std::runtime_error("cannot run python");
     std::string output;

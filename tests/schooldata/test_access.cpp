@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 
 #include "school_fixture.h"
 #include "schooldata/access.h"
 #include "schooldata/settings.h"
+#include "tests/scoped_seam.h"
 
 namespace dorv {
 namespace {
@@ -19,20 +21,8 @@ double msSince(clock_type::time_point start) {
     return std::chrono::duration<double, std::milli>(clock_type::now() - start).count();
 }
 
-class PumpHookScope {
-public:
-    explicit PumpHookScope(EventPumpHook hook) { SetEventPumpHook(std::move(hook)); }
-    ~PumpHookScope() { SetEventPumpHook({}); }
-};
-
-class RetryTimingScope {
-public:
-    explicit RetryTimingScope(RetryTiming t) : saved_(GetRetryTiming()) { SetRetryTiming(t); }
-    ~RetryTimingScope() { SetRetryTiming(saved_); }
-
-private:
-    RetryTiming saved_;
-};
+using PumpHookScope = testing::ScopedSeam<&SetEventPumpHook>;
+using RetryTimingScope = testing::ScopedSeam<&SetRetryTiming>;
 
 TEST(PumpWait, WaitsTheTimeWhilePumpingAndStopsOnQuit) {
     int pumps = 0;
@@ -51,7 +41,7 @@ TEST(PumpWait, WaitsTheTimeWhilePumpingAndStopsOnQuit) {
     EXPECT_GT(pumps, 5);  // events keep coming in during the wait
 
     int calls = 0;
-    SetEventPumpHook([&] { return ++calls >= 3; });  // a quit request on the third round
+    const PumpHookScope quitting([&] { return ++calls >= 3; });  // a quit request on the third round
     start = clock_type::now();
     EXPECT_FALSE(PumpWait(5000));
     EXPECT_LT(msSince(start), 1000.0);
@@ -59,10 +49,33 @@ TEST(PumpWait, WaitsTheTimeWhilePumpingAndStopsOnQuit) {
 }
 
 TEST(PumpWait, WithoutAHookSimplyWaits) {
-    SetEventPumpHook({});
+    const PumpHookScope noPump(EventPumpHook{});
     auto start = clock_type::now();
     EXPECT_TRUE(PumpWait(20));
     EXPECT_GE(msSince(start), 20.0);
+}
+
+// A seam's guard puts back what was there before it, also when an inner
+// guard of the same seam ends first or its scope is left by an exception.
+TEST(ScopedSeam, PutsBackWhatWasThereBeforeAndNests) {
+    const auto interval = [] { return GetRetryTiming().interval; };
+    const auto before = interval();
+    {
+        const RetryTimingScope outer({7ms, 70ms});
+        EXPECT_EQ(interval(), 7ms);
+        {
+            const RetryTimingScope inner({3ms, 30ms});
+            EXPECT_EQ(interval(), 3ms);
+        }
+        EXPECT_EQ(interval(), 7ms);
+        try {
+            const RetryTimingScope thrown({5ms, 50ms});
+            throw std::runtime_error("left");
+        } catch (const std::runtime_error &) {
+        }
+        EXPECT_EQ(interval(), 7ms);
+    }
+    EXPECT_EQ(interval(), before);
 }
 
 TEST(RetryStep, RetriesOnlyTemporaryFailures) {

@@ -12,6 +12,7 @@
 
 #include "schooldata/excel_service.h"
 #include "tests/schooldata/failing_locks.h"
+#include "tests/scoped_seam.h"
 #include "tests/workbook/biff8_test_support.h"
 #include "workbook/biff8_sheet.h"
 #include "workbook/compound_file_writer.h"
@@ -536,10 +537,8 @@ TEST(ExcelService, UnboundObjectsAndBadAddressesRaise) {
 // Files the save path's fuzzer once crashed on: each is now refused at open
 // with a Japanese message naming it, and stays as it was.
 TEST(ExcelService, FilesTheSaveFuzzerFoundAreRefusedAtOpen) {
-    const char *src = std::getenv("DORV_SOURCE_DIR");
-    ASSERT_NE(src, nullptr);
     int seen = 0;
-    for (const auto &e : fs::directory_iterator(fs::path(src) / "tests/fixtures/fuzz-regressions")) {
+    for (const auto &e : fs::directory_iterator(testing::SourceDir() / "tests/fixtures/fuzz-regressions")) {
         if (e.path().filename().string().rfind("save-", 0) != 0) continue;
         ++seen;
         SCOPED_TRACE(e.path().filename().string());
@@ -589,7 +588,7 @@ TEST(ExcelService, ASaveThatDoesNotReadBackAsWrittenIsRefused) {
         WriteModel(file, twoSheets());
         const Stamp before = stamp(file);
         int calls = 0;
-        SetSaveCheckHook([&](int fd, const std::string &tempPath) {
+        const testing::ScopedSeam<&SetSaveCheckHook> spoiler([&](int fd, const std::string &tempPath) {
             ++calls;
             EXPECT_EQ(fs::path(tempPath).parent_path(), dir.path());
             c.spoil(fd, ReadBytes(tempPath));
@@ -606,7 +605,6 @@ TEST(ExcelService, ASaveThatDoesNotReadBackAsWrittenIsRefused) {
                                     " の保存内容を確かめられませんでした。元のファイルはそのままです")
                                        .c_str());
         }
-        SetSaveCheckHook({});
         EXPECT_EQ(calls, 1);
         EXPECT_FALSE(book.IsOpen());
         EXPECT_EQ(stamp(file), before);

@@ -15,6 +15,7 @@
 #include "schooldata/name_data.h"
 #include "schooldata/teachers.h"
 #include "schooldata/test_names.h"
+#include "tests/scoped_seam.h"
 
 namespace dorv {
 namespace {
@@ -373,10 +374,9 @@ TEST(Viewpoints, LabelsByPositionAndAReloadReplacesAll) {
 namespace dorv {
 namespace {
 
-class ServicePathOnly {
+class ServicePathOnly : testing::ScopedSeam<&SetReaderPathEnabled> {
 public:
-    ServicePathOnly() { SetReaderPathEnabled(false); }
-    ~ServicePathOnly() { SetReaderPathEnabled(true); }
+    ServicePathOnly() : ScopedSeam(false) {}
 };
 
 TEST(ServicePath, RosterReadsOnlyTheClassesOfTheGrade) {

@@ -22,6 +22,7 @@
 #include "schooldata/soten_data.h"
 #include "schooldata/teachers.h"
 #include "schooldata/test_names.h"
+#include "tests/test_paths.h"
 #include "workbook/cp932.h"
 
 namespace dorv {
@@ -32,11 +33,7 @@ using testing::ReaderCells;
 using testing::SchoolFolder;
 using testing::Stamp;
 
-// The tool beside the tests in bin/, else where the build put it.
-std::string SampleSchoolTool() {
-    if (const char *bin = std::getenv("DORV_BIN_DIR")) return std::string(bin) + "/dorv-sample-school";
-    return DORV_SAMPLE_SCHOOL;
-}
+std::string SampleSchoolTool() { return (testing::BinDir() / "dorv-sample-school").string(); }
 
 // Without --first-tests-only every test has its scores.
 bool MakeSampleSchool(const fs::path &drive, bool firstTestsOnly) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/temp_dir.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ struct ToolRun {
 ToolRun RunTool(const std::vector<std::string> &args) {
     const TempDir cwd("dorv-sample-command");
     const TempDir logs("dorv-sample-command-logs");
-    std::string command = "cd '" + cwd.path().string() + "' && '" + DORV_SAMPLE_SCHOOL + "'";
+    std::string command =
+        "cd '" + cwd.path().string() + "' && '" + (dorv::testing::BinDir() / "dorv-sample-school").string() + "'";
     for (const std::string &a : args) command += " '" + a + "'";
     command += " > '" + (logs / "out").string() + "' 2> '" + (logs / "err").string() + "'";
     const int status = std::system(command.c_str());

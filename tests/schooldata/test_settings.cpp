@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "schooldata/settings.h"
+#include "tests/scoped_seam.h"
 #include "tests/temp_dir.h"
 #include "workbook/cp932.h"
 
@@ -17,14 +18,8 @@ namespace fs = std::filesystem;
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = testing::MakeTempDir("dorv-ini");
-        std::string exeDir = dir_.string() + "/";
-        SetExeDirSource([exeDir] { return exeDir; });
-        savedDrive_ = WorkDrive;
-    }
+    void SetUp() override { savedDrive_ = WorkDrive; }
     void TearDown() override {
-        ResetEnvironmentSources();
         WorkDrive = savedDrive_;
         testing::RemoveTempDir(dir_);
     }
@@ -34,7 +29,8 @@ protected:
         ReadWorkDrive();
     }
 
-    fs::path dir_;
+    fs::path dir_ = testing::MakeTempDir("dorv-ini");
+    const testing::ScopedSeam<&SetExeDirSource> exeDir_{[exeDir = dir_.string() + "/"] { return exeDir; }};
     std::string savedDrive_;
 };
 
@@ -143,13 +139,12 @@ TEST(Login, DeveloperComputerLogsEveryoneInAsOneNumber) {
         {"1234", "Meridox", "1234", 1234},     {"taro", "school-pc", "taro", 0},
     };
     for (const Case &c : cases) {
-        SetLoginNameSource([&] { return std::string(c.login); });
-        SetHostNameSource([&] { return std::string(c.host); });
+        const testing::ScopedSeam<&SetLoginNameSource> login([&] { return std::string(c.login); });
+        const testing::ScopedSeam<&SetHostNameSource> host([&] { return std::string(c.host); });
         GetLoginStaffNo();
         EXPECT_EQ(LoginName, c.wantName) << c.login << "@" << c.host;
         EXPECT_EQ(LoginStaffNo, c.want) << c.login << "@" << c.host;
     }
-    ResetEnvironmentSources();
 }
 
 TEST(Login, DefaultLoginNameFollowsLognameThenUser) {

@@ -8,6 +8,8 @@
 #include "recording_services.h"
 #include "school_fixture.h"
 #include "screen_check.h"
+#include "tests/scoped_seam.h"
+#include "tests/test_paths.h"
 
 #include "desktop/string_grid.h"
 #include "dialogs/DorvVersion.h"
@@ -218,11 +220,6 @@ void Grow(const std::filesystem::path &drive) {
 
 using ScreenCase = std::tuple<FormCase, School>;
 
-QString BinDir() {
-    const QByteArray env = qgetenv("DORV_BIN_DIR");
-    return env.isEmpty() ? QCoreApplication::applicationDirPath() : QString::fromLocal8Bit(env);
-}
-
 // The sample school in a fresh folder and "Dorv.INI" pointing at it; the
 // teacher of 英語 with his homeroom class in grade 3 logged in, in February:
 // every selection dialog preselects its last column, the test dialog its
@@ -231,12 +228,11 @@ class Screens : public ::testing::TestWithParam<ScreenCase> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(drive_.isValid() && exeDir_.isValid() && home_.Ready());
-        const std::string command =
-            "'" + BinDir().toStdString() + "/dorv-sample-school' '" + drive_.path().toStdString() + "' > /dev/null";
+        const std::string command = "'" + (testing::BinDir() / "dorv-sample-school").string() + "' '" +
+                                    drive_.path().toStdString() + "' > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         std::ofstream(exeDir_.filePath("Dorv.INI").toStdString())
             << "[School]\nName=ノルベ市立中学校\n[Work]\ndrive=" << drive_.path().toStdString() << "\n";
-        SetExeDirSource([dir = exeDir_.path().toStdString() + "/"] { return dir; });
         services_.login = "52209";
         services_.date = QDate(2026, 2, 16);
         SelectedGrade = 1;
@@ -244,11 +240,7 @@ protected:
         SelectedTerm = 1;
         TestId = {0, 1};
     }
-    void TearDown() override {
-        // The login and host names stay with the recording services.
-        SetExeDirSource(&DefaultExeDir);
-        WorkDrive.clear();
-    }
+    void TearDown() override { WorkDrive.clear(); }
 
     std::filesystem::path Drive() const { return drive_.path().toStdString(); }
 
@@ -260,6 +252,8 @@ private:
     testing::PdfHome home_;
     QTemporaryDir drive_;
     QTemporaryDir exeDir_;
+    const testing::ScopedSeam<&SetExeDirSource> exeDirSource_{
+        [dir = exeDir_.path().toStdString() + "/"] { return dir; }};
 };
 
 TEST_P(Screens, ShowEveryTextWholeAndEveryGridThatFitsWithoutScrolling) {

@@ -32,12 +32,7 @@ void WriteBytes(const fs::path &p, std::string_view bytes) {
     if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
-static fs::path sourceDir() {
-    const char *s = std::getenv("DORV_SOURCE_DIR");
-    return s ? fs::path(s) : fs::path(".");
-}
-
-fs::path InteropWorkbook(const std::string &name) { return sourceDir() / "tests/fixtures/interop" / name; }
+fs::path InteropWorkbook(const std::string &name) { return SourceDir() / "tests/fixtures/interop" / name; }
 
 std::vector<fs::path> ForeignBiff8Workbooks() {
     std::vector<fs::path> out;
@@ -112,7 +107,7 @@ static std::vector<std::string> fields(const std::string &line) {
 XlrdBook ReadWithXlrd(const fs::path &p) {
     XlrdBook b;
     std::string out, err;
-    int rc = Run({Python(), (sourceDir() / "tests/workbook/xlrd_dump.py").string(), p.string()}, &out, &err);
+    int rc = Run({Python(), (SourceDir() / "tests/workbook/xlrd_dump.py").string(), p.string()}, &out, &err);
     b.ok = rc == 0;
     b.error = err;
     std::istringstream in(out);
@@ -129,7 +124,7 @@ XlrdBook ReadWithXlrd(const fs::path &p) {
 
 std::vector<XlrdBook> ReadManyWithXlrd(const std::vector<fs::path> &paths) {
     if (paths.size() == 1) return {ReadWithXlrd(paths[0])};
-    std::vector<std::string> argv{Python(), (sourceDir() / "tests/workbook/xlrd_dump.py").string()};
+    std::vector<std::string> argv{Python(), (SourceDir() / "tests/workbook/xlrd_dump.py").string()};
     for (const fs::path &p : paths) argv.push_back(p.string());
     std::string out, err;
     int rc = Run(argv, &out, &err);
@@ -284,16 +279,6 @@ ReaderBook ReadWithReader(const fs::path &p) {
         b.error = e.what();
     }
     return b;
-}
-
-fs::path BinDir() {
-    const char *s = std::getenv("DORV_BIN_DIR");
-    return s ? fs::path(s) : fs::path(".");
-}
-
-std::string Python() {
-    const char *s = std::getenv("DORV_PYTHON");
-    return s && *s ? s : "/usr/bin/python3";
 }
 
 int Run(const std::vector<std::string> &argv, std::string *out, std::string *err) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/temp_dir.h"
+#include "tests/test_paths.h"
 #include "workbook/biff8_records.h"
 #include "workbook/biff8_writer.h"
 
@@ -124,10 +125,6 @@ struct ReaderBook {
 };
 
 ReaderBook ReadWithReader(const std::filesystem::path &p);
-
-// The bin/ folder of the build (test tools) and the Python with xlrd.
-std::filesystem::path BinDir();
-std::string Python();
 
 // Runs a program with arguments (no shell) and returns its exit status (128 +
 // the signal when it was killed); its output goes to `out` and `err`.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
@@ -89,12 +88,6 @@ inline Bytes sstBody(std::initializer_list<Bytes> strings) {
     body.u32(unsigned(strings.size())).u32(unsigned(strings.size()));
     for (const auto &s : strings) body.bytes(s);
     return body;
-}
-
-// The repository's root: from ctest's environment, else the configured one.
-inline std::string sourceDir() {
-    const char *env = std::getenv("DORV_SOURCE_DIR");
-    return env ? env : DORV_TEST_SOURCE_DIR;
 }
 
 inline std::string writeTemp(const std::string &name, const Bytes &bytes) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "biff_builder.h"
+#include "tests/test_paths.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST(CompoundFile, ToleratesALastSectorCutShort) {
 }
 
 TEST(CompoundFile, ReadsWorkbooksOfIndependentWriters) {
-    const std::string dir = sourceDir() + "/tests/fixtures/interop/";
+    const std::string dir = (dorv::testing::SourceDir() / "tests/fixtures/interop/").string();
     for (const char *name : {"libreoffice-biff8.xls", "gnumeric-biff7.xls", "xlwt-biff8.xls", "sheetjs-biff8.xls"}) {
         SCOPED_TRACE(name);
         const auto cf = CompoundFile::readFile(dir + name);

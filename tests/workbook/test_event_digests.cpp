@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using dorv::testing::Digest;
 using dorv::testing::WorkbookEvents;
 
-const fs::path kSource = DORV_TEST_SOURCE_DIR;
+const fs::path kSource = dorv::testing::SourceDir();
 const fs::path kDigests = kSource / "tests/workbook/event_digests.txt";
 
 // Name in the digest file -> file.

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "tests/test_paths.h"
 #include "xbiff_recorder.h"
 
 namespace {
@@ -337,7 +338,7 @@ TEST(XBiffWalk, EventsNotAssignedAreSkipped) {
 }
 
 TEST(XBiffWalk, RegressionInputsNeverCrash) {
-    const auto dir = std::filesystem::path(sourceDir()) / "tests/fixtures/fuzz-regressions";
+    const auto dir = dorv::testing::SourceDir() / "tests/fixtures/fuzz-regressions";
     std::size_t files = 0;
     for (const auto &entry : std::filesystem::directory_iterator(dir)) {
         SCOPED_TRACE(entry.path().string());
