@@ -2,7 +2,7 @@
 // with the test names a real school keeps: 40 bytes (the most a name holds)
 // and nine full-width characters. Laid out with the print fonts' own
 // widths, every text stays inside the printable area, no text is drawn over
-// another, and every score stands under its subject's heading.
+// another, and every score and total stands under its heading.
 #include "print/pages/ichiran_page.h"
 #include "print/pages/kojin_page.h"
 #include "print/pages/kondan_page.h"
@@ -181,17 +181,24 @@ TEST_P(IndividualSheet, EveryPageOfARegularAndAProficiencyTest) {
             ASSERT_NE(texts[0].op.Text.find(testName_), std::string::npos) << texts[0].op.Text;
             const auto heading = RowWords(texts, 120);
             std::map<std::string, std::string> scores;
+            int total5 = 0;
             for (int j = 0; j < 9; ++j) {
                 const std::uint8_t v = scores_->Score[s][j];
                 scores[Subject(j)] = j < subjects && v <= 100 ? Number(v) : "";
+                if (j < 5) total5 = v <= 100 && total5 >= 0 ? total5 + v : -1;
             }
+            // The five-subject total and average under their own headings.
+            scores["５計"] = total5 >= 0 ? Number(total5) : "";
+            scores["５平均"] = total5 >= 0 ? FormatNumber("##.#", total5 / 5.0) : "";
             ExpectUnder(heading, RowWords(texts, 150), scores, "素点");
-            // The grade's means: one under each subject of the test, none
-            // under the others.
+            // The grade's means: one under each subject of the test and
+            // under each total, none under the others.
             std::vector<std::string> strays;
             const auto under = testing::UnderHeadings(heading, RowWords(texts, 180), strays);
             for (int j = 0; j < 9; ++j)
                 EXPECT_EQ(under.at(Subject(j)).empty(), j >= subjects) << "平均, " << Subject(j);
+            for (const char *total : {"５計", "５平均"}) EXPECT_NE(under.at(total), "") << "平均, " << total;
+            EXPECT_TRUE(strays.empty()) << "平均: " << strays.front();
         });
     }
 }
