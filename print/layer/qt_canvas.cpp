@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTransform>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -19,20 +21,29 @@ QColor ToQColor(TColour c) { return QColor(c.Red, c.Green, c.Blue); }
 
 }  // namespace
 
-QFont CanvasQFont(const TCanvasFont &f) {
+TQtFont CanvasQFont(const QPaintDevice &device, const TCanvasFont &f) {
     QFont font(ToQString(f.Name));
-    font.setPointSizeF(f.Size);
     font.setFixedPitch(f.FixedPitch);
     font.setBold(f.Bold);
     // Kerning would move the fixed-pitch columns.
     font.setKerning(false);
-    return font;
+    // The smallest multiple of the size that comes to whole pixels: three
+    // for any whole point size at 600 dpi. A size that none up to the
+    // largest brings to whole pixels is rounded at the largest, a rounding
+    // too small to see.
+    constexpr int kLargestMultiple = 12;
+    const double pixels = f.Size * device.logicalDpiY() / 72;
+    int multiple = 1;
+    while (multiple < kLargestMultiple && std::abs(pixels * multiple - std::round(pixels * multiple)) > 1e-6)
+        ++multiple;
+    const int made = std::max(1, static_cast<int>(std::lround(pixels * multiple)));
+    font.setPixelSize(made);
+    return {QFont(font, &device), pixels > 0 ? pixels / made : 1};
 }
 
 double CanvasTextWidth(const QPaintDevice &device, const TCanvasFont &font, std::string_view utf8) {
-    // The font resolved for the device, as the painter resolves it.
-    const QFont resolved(CanvasQFont(font), &device);
-    return QFontMetricsF(resolved, &device).horizontalAdvance(ToQString(utf8));
+    const TQtFont qtFont = CanvasQFont(device, font);
+    return QFontMetricsF(qtFont.font, &device).horizontalAdvance(ToQString(utf8)) * qtFont.scale;
 }
 
 TQtCanvas::TQtCanvas(QPagedPaintDevice &device, std::string cannotStart)
@@ -87,19 +98,14 @@ void TQtCanvas::SetBrush(const QColor &colour) {
         painter_.setBrush(colour);
 }
 
-const QFont &TQtCanvas::PainterFont(const TCanvasFont &f, std::string &key) {
+const TQtFont &TQtCanvas::PainterFont(const TCanvasFont &f, std::string &key) {
     key = f.Name;
     key += '\0';
     key.append(reinterpret_cast<const char *>(&f.Size), sizeof f.Size);
     key += f.FixedPitch ? 'F' : 'P';
     key += f.Bold ? 'B' : 'N';
     auto found = fonts_.find(key);
-    if (found == fonts_.end()) {
-        // The font as the painter resolves it for the device.
-        painter_.setFont(CanvasQFont(f));
-        painterFont_ = key;
-        found = fonts_.emplace(key, painter_.font()).first;
-    }
+    if (found == fonts_.end()) found = fonts_.emplace(key, CanvasQFont(device_, f)).first;
     return found->second;
 }
 
@@ -108,19 +114,29 @@ void TQtCanvas::DrawText(int x, int y, std::string_view utf8) {
     ApplyState();
     const TCanvasFont &f = Font();
     std::string key;
-    const QFont &font = PainterFont(f, key);
-    const TTextShape &shape = shapes_->Shape(key, font, utf8);
+    const TQtFont &font = PainterFont(f, key);
+    const TTextShape &shape = shapes_->Shape(key, font.font, utf8);
+    // A font made larger than asked for is drawn in coordinates as much
+    // larger; the next drawing's state puts the transform back. Qt places
+    // glyphs on a grid of 1/64 and cuts a point down to it: a corner a hair
+    // below a line of the grid (165 / (1/3)) would move its text a whole
+    // step, and glyphs laid out beforehand by another step than those the
+    // painter lays out as it draws.
+    const auto onGrid = [&](int v) { return std::round(v / font.scale * 64) / 64; };
+    const QPointF topLeft(onGrid(x), onGrid(y));
+    if (font.scale != 1)
+        painter_.setWorldTransform(QTransform::fromScale(UnitScaleX() * font.scale, UnitScaleY() * font.scale));
     // The background as fillRect draws it, without setting the brush twice.
     painter_.setPen(Qt::NoPen);
-    painter_.drawRect(QRectF(x, y, shape.width, shape.height));
+    painter_.drawRect(QRectF(topLeft.x(), topLeft.y(), shape.width, shape.height));
     painter_.setPen(ToQColor(f.Colour));
-    const QPointF baseline(x, y + shape.ascent);
+    const QPointF baseline(topLeft.x(), topLeft.y() + shape.ascent);
     if (shape.laidOut) {
         for (const QGlyphRun &run : shape.glyphs) painter_.drawGlyphRun(baseline, run);
         return;
     }
     if (painterFont_ != key) {
-        painter_.setFont(font);
+        painter_.setFont(font.font);
         painterFont_ = key;
     }
     painter_.drawText(baseline, ToQString(utf8));

@@ -25,9 +25,18 @@ public:
     virtual void Paint(QPainter &painter, const QRectF &target) const = 0;
 };
 
-// The Qt font a canvas font is drawn in (before the painter resolves it for
-// its device).
-QFont CanvasQFont(const TCanvasFont &font);
+// A canvas font as Qt draws it on a device. Qt sizes a font only in whole
+// pixels of the device, and a small font enlarged by a unit scale would
+// carry that rounding with it (at the individual sheet's size 2, 16 2/3
+// pixels become 17: its heading drifts 2% right of the scores placed under
+// it). So a font of a fractional pixel size is made at a whole multiple of
+// its size and drawn smaller by `scale`, which puts its glyphs and advances
+// where the size asked for puts them.
+struct TQtFont {
+    QFont font;  // resolved for the device
+    double scale = 1;
+};
+TQtFont CanvasQFont(const QPaintDevice &device, const TCanvasFont &font);
 // The advance of `utf8` in `font` on `device`, in units of the coordinates:
 // what a Qt canvas on that device measures.
 double CanvasTextWidth(const QPaintDevice &device, const TCanvasFont &font, std::string_view utf8);
@@ -62,14 +71,14 @@ private:
     void ApplyState();
     void SetBrush(const QColor &colour);
     // The canvas font as the painter draws it; `key` names it.
-    const QFont &PainterFont(const TCanvasFont &font, std::string &key);
+    const TQtFont &PainterFont(const TCanvasFont &font, std::string &key);
 
     QPagedPaintDevice &device_;
     std::string cannotStart_;
     QPainter painter_;
     bool began_ = false;
     bool finished_ = false;
-    std::unordered_map<std::string, QFont> fonts_;
+    std::unordered_map<std::string, TQtFont> fonts_;
     std::string painterFont_;  // the key of the painter's font
     std::unique_ptr<TTextShapes> shapes_;
 };

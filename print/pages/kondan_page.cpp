@@ -33,6 +33,9 @@ constexpr std::size_t kLabelBytes = 16;
 // width at most: the name keeps its first 26 bytes.
 constexpr std::size_t kCondensedNameBytes = 2 * kLabelBytes - (kLabelBytes - kNameBytes);
 
+// A subject box's ratings of the terms, one column each.
+constexpr int kRatingColumn = 100;
+
 // Puts the selection back however the loading ends.
 class TSelectionKeeper {
 public:
@@ -114,7 +117,12 @@ void DrawSubjectBox(print::TCanvas &canvas, const TKondanSource &source, int x, 
         const THyoteiData *ratings = source.Data.TermRatings[k].get();
         if (ratings == nullptr) continue;
         const std::uint8_t r = ratings->Hyotei[slot][b + 1].Rating;
-        if (r <= 10) canvas.TextOut(x + 10 + 100 * (k - 1), y + 210, ToFullWidth(std::to_string(r)));
+        // The terms' ratings stand a column apart, and the print face's
+        // full-width digit at this size is a little wider than the column
+        // (102 pixels): each is condensed into its own.
+        if (r <= 10)
+            TextOutCondensed(canvas, x + 10 + kRatingColumn * (k - 1), y + 210, ToFullWidth(std::to_string(r)),
+                             kRatingColumn);
     }
 
     SetSize(canvas, 8);

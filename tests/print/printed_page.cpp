@@ -51,8 +51,8 @@ double PrintFonts::Width(const print::TCanvasFont &font, std::string_view utf8) 
 }
 
 double PrintFonts::Height(const print::TCanvasFont &font) {
-    const QFont resolved(print::CanvasQFont(font), &printer_);
-    return QFontMetricsF(resolved, &printer_).height();
+    const print::TQtFont qtFont = print::CanvasQFont(printer_, font);
+    return QFontMetricsF(qtFont.font, &printer_).height() * qtFont.scale;
 }
 
 PrintedText PrintFonts::Place(const print::TCanvasOp &op) {

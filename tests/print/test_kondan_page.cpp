@@ -22,10 +22,12 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dorv {
@@ -106,6 +108,21 @@ std::vector<print::TCanvasOp> TextsAt(const print::TRecordingCanvas &canvas, int
 std::string TextAt(const print::TRecordingCanvas &canvas, int x, int y) {
     const auto found = TextsAt(canvas, x, y);
     return found.size() == 1 ? found[0].Text : "<" + std::to_string(found.size()) + " texts>";
+}
+
+// The texts drawn at y that begin at x device pixels, a condensed one
+// included (placed in the units of its scale), each with how far it reaches
+// across in device pixels.
+std::vector<std::pair<std::string, double>> TextsFrom(const print::TRecordingCanvas &canvas, int x, int y) {
+    std::vector<std::pair<std::string, double>> out;
+    for (const auto &op : canvas.Texts()) {
+        const double left = op.X * op.ScaleX;
+        if (op.Y != y || left > x || left <= x - 1) continue;
+        print::TRecordingCanvas measure;
+        measure.SetFont(op.Font);
+        out.emplace_back(op.Text, measure.TextWidth(op.Text) * op.ScaleX);
+    }
+    return out;
 }
 
 TEST(ConferenceSheet, TitleAndScoreLabels) {
@@ -191,8 +208,8 @@ TEST(ConferenceSheet, TermOneSheet) {
 
     // 国語's box at (300, 800): name, one rating column, marks beside four labels.
     EXPECT_EQ(TextAt(canvas, 310, 810), "国語");
-    EXPECT_EQ(TextAt(canvas, 310, 1010), "３");
-    EXPECT_TRUE(TextsAt(canvas, 410, 1010).empty());  // one term: one column
+    EXPECT_EQ(TextsFrom(canvas, 310, 1010).at(0).first, "３");
+    EXPECT_TRUE(TextsFrom(canvas, 410, 1010).empty());  // one term: one column
     EXPECT_EQ(TextAt(canvas, 640, 810), "関心・意欲・態度");
     EXPECT_EQ(TextAt(canvas, 1900, 810), "Ａ");
     EXPECT_EQ(TextAt(canvas, 1900, 890), "Ａ");
@@ -265,10 +282,14 @@ TEST(ConferenceSheet, TermThreeKeepsTheProficiencyTableOnThePage) {
         print::TRecordingCanvas canvas;
         canvas.SetPageSize(4724, pageHeight);
         PrintKondanSheet(canvas, sheet.Source(), 1, 1);
-        // Three rating columns in 国語's box.
-        EXPECT_EQ(TextAt(canvas, 310, 1010), "３");
-        EXPECT_EQ(TextAt(canvas, 410, 1010), "４");
-        EXPECT_EQ(TextAt(canvas, 510, 1010), "５");
+        // Three rating columns in 国語's box, each rating inside its own
+        // (the full-width digit the canvas measures is wider than a column).
+        for (int k = 0; k < 3; ++k) {
+            const auto rating = TextsFrom(canvas, 310 + 100 * k, 1010);
+            ASSERT_EQ(rating.size(), 1u) << k;
+            EXPECT_EQ(rating[0].first, std::string(std::array{"３", "４", "５"}[k]));
+            EXPECT_LE(rating[0].second, 100 + 1e-9) << k;
+        }
         EXPECT_EQ(TextAt(canvas, 2020, 890), "Ｃ");
         // Five regular tests keep their steps of 300.
         for (int t = 0; t < 5; ++t) EXPECT_EQ(TextsAt(canvas, 300, 3950 + 300 * t).size(), 1u) << t;

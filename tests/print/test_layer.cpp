@@ -17,8 +17,10 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dorv::print {
@@ -252,27 +254,52 @@ TCanvasFont FontOf(std::string_view name, double size, bool fixedPitch = false, 
     return {std::string(name), size, fixedPitch, false, colour};
 }
 
+TEST_F(PrintJobPdf, AFontIsAsLargeAsItsSizeAsksNotRoundedToWholePixels) {
+    // The print face's full-width characters are one em across, its
+    // half-width ones half of it: a text measures its size in pixels per
+    // full-width character, in units of the coordinates at any unit scale.
+    // A sheet puts columns under a heading by those widths: the individual
+    // sheet's 2 points are 16 2/3 pixels, its heading three per column of
+    // 50 units (17 would move the last columns by a whole number's width).
+    TPrintJob job("widths", TOrientation::Portrait);
+    TCanvas &canvas = job.Canvas();
+    const std::string text = "　５計　５平均 123";  // 7 full-width and 4 half-width
+    for (const double size : {2.0, 4.0, 8.0, 10.0, 12.0, 14.0, 7.3})
+        for (const auto &[sx, sy] : {std::pair{1.0, 1.0}, std::pair{1400.0 / 297, 1100.0 / 209}}) {
+            canvas.SetUnitScale(sx, sy);
+            canvas.SetFont(FontOf(kMsMincho, size));
+            const double em = size * TPrintJob::kResolution / 72;
+            EXPECT_NEAR(canvas.TextWidth(text), 9 * em, 0.01) << "size " << size << ", unit scale " << sx;
+        }
+}
+
 // The texts drawn straight with the painter's own text drawing at a point,
-// on a background filled as wide as the font metrics' advance.
+// on a background filled as wide as the font metrics' advance. Qt sizes a
+// font in whole pixels of the device: a size between (2 points are 16 2/3
+// pixels at 600 dpi) is drawn three times as large in coordinates a third
+// as large, which comes to whole pixels for every whole point size.
 class TPainterTexts : public TQtCanvasChart {
 public:
     explicit TPainterTexts(const std::vector<TTextCase> &texts) : texts_(texts) {}
     std::string Label() const override { return "texts"; }
     void Paint(QPainter &painter, const QRectF &) const override {
         for (const TTextCase &t : texts_) {
-            painter.setWorldTransform(QTransform::fromScale(t.scaleX, t.scaleY));
+            const double pixels = t.font.Size * painter.device()->logicalDpiY() / 72;
+            const int k = pixels == std::round(pixels) ? 1 : 3;
+            EXPECT_EQ(pixels * k, std::round(pixels * k)) << t.text;
+            painter.setWorldTransform(QTransform::fromScale(t.scaleX / k, t.scaleY / k));
             QFont font(QString::fromStdString(t.font.Name));
-            font.setPointSizeF(t.font.Size);
+            font.setPixelSize(static_cast<int>(std::round(pixels * k)));
             font.setFixedPitch(t.font.FixedPitch);
             font.setBold(t.font.Bold);
             font.setKerning(false);
             painter.setFont(font);
             const QString text = QString::fromStdString(t.text);
             const QFontMetricsF metrics(painter.font(), painter.device());
-            painter.fillRect(QRectF(t.x, t.y, metrics.horizontalAdvance(text), metrics.height()),
+            painter.fillRect(QRectF(t.x * k, t.y * k, metrics.horizontalAdvance(text), metrics.height()),
                              QColor(t.brush.Red, t.brush.Green, t.brush.Blue));
             painter.setPen(QColor(t.font.Colour.Red, t.font.Colour.Green, t.font.Colour.Blue));
-            painter.drawText(QPointF(t.x, t.y + metrics.ascent()), text);
+            painter.drawText(QPointF(t.x * k, t.y * k + metrics.ascent()), text);
         }
     }
 

@@ -2,7 +2,7 @@
 // with the test names a real school keeps: 40 bytes (the most a name holds)
 // and nine full-width characters. Laid out with the print fonts' own
 // widths, every text stays inside the printable area, no text is drawn over
-// another, and every score stands under its subject's heading.
+// another, and every score and total stands under its heading.
 #include "print/pages/ichiran_page.h"
 #include "print/pages/kojin_page.h"
 #include "print/pages/kondan_page.h"
@@ -33,7 +33,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -109,15 +108,12 @@ protected:
     }
 
     // Every page laid out, and `columns` for each page's texts.
-    // `known` names faults that are not this test's to find.
     void ExpectEveryPage(int pages, int width, int height,
-                         const std::function<void(int, const std::vector<testing::PrintedText> &)> &columns,
-                         const std::function<bool(const std::string &)> &known = {}) {
+                         const std::function<void(int, const std::vector<testing::PrintedText> &)> &columns) {
         ASSERT_EQ(canvas_.PageCount(), pages);
         for (int page = 1; page <= pages; ++page) {
             const auto texts = testing::PlacedTexts(*fonts_, canvas_, page);
-            auto faults = testing::LayoutFaults(texts, width, height);
-            if (known) std::erase_if(faults, known);
+            const auto faults = testing::LayoutFaults(texts, width, height);
             ASSERT_TRUE(faults.empty()) << "page " << page << ":\n"
                                         << faults.front() << "\n(" << faults.size() << " faults)";
             columns(page, texts);
@@ -181,17 +177,24 @@ TEST_P(IndividualSheet, EveryPageOfARegularAndAProficiencyTest) {
             ASSERT_NE(texts[0].op.Text.find(testName_), std::string::npos) << texts[0].op.Text;
             const auto heading = RowWords(texts, 120);
             std::map<std::string, std::string> scores;
+            int total5 = 0;
             for (int j = 0; j < 9; ++j) {
                 const std::uint8_t v = scores_->Score[s][j];
                 scores[Subject(j)] = j < subjects && v <= 100 ? Number(v) : "";
+                if (j < 5) total5 = v <= 100 && total5 >= 0 ? total5 + v : -1;
             }
+            // The five-subject total and average under their own headings.
+            scores["５計"] = total5 >= 0 ? Number(total5) : "";
+            scores["５平均"] = total5 >= 0 ? FormatNumber("##.#", total5 / 5.0) : "";
             ExpectUnder(heading, RowWords(texts, 150), scores, "素点");
-            // The grade's means: one under each subject of the test, none
-            // under the others.
+            // The grade's means: one under each subject of the test and
+            // under each total, none under the others.
             std::vector<std::string> strays;
             const auto under = testing::UnderHeadings(heading, RowWords(texts, 180), strays);
             for (int j = 0; j < 9; ++j)
                 EXPECT_EQ(under.at(Subject(j)).empty(), j >= subjects) << "平均, " << Subject(j);
+            for (const char *total : {"５計", "５平均"}) EXPECT_NE(under.at(total), "") << "平均, " << total;
+            EXPECT_TRUE(strays.empty()) << "平均: " << strays.front();
         });
     }
 }
@@ -267,34 +270,24 @@ TEST_P(ConferenceSheet, EveryPageOfTheThirdTerm) {
         EXPECT_TRUE(strays.empty()) << where << ": " << strays.front();
     };
 
-    ExpectEveryPage(
-        kStudents, kPortraitWidth, kPortraitHeight,
-        [&](int page, const auto &texts) {
-            const int s = page;
-            const int regularY = 3800;
-            const auto regular = RowWords(texts, regularY);
-            for (int t = 1; t <= 5; ++t)
-                expectTest(texts, regular, *data.RegularTests[t], 9, s, regularY + 300 * t - 150, regularY + 300 * t,
-                           "regular test " + Number(t));
-            // The proficiency table: the heading without 技家, then two lines per test.
-            std::set<int> ys;
-            for (const auto &t : texts)
-                if (t.op.Y > regularY + 1500) ys.insert(t.op.Y);
-            ASSERT_EQ(ys.size(), 11u);
-            const auto proficiency = RowWords(texts, *ys.begin());
-            auto y = std::next(ys.begin());
-            for (int i = 1; i <= 5; ++i, std::advance(y, 2))
-                expectTest(texts, proficiency, *data.ProficiencyTests[i], 5, s, *y, *std::next(y),
-                           "proficiency test " + Number(i));
-        },
-        [](const std::string &fault) {
-            // Not a test name's doing, and left as it is: a subject box's
-            // ratings of consecutive terms stand 100 pixels apart, and the print
-            // face's full-width digit at size 18 is 102 across.
-            static const std::regex ratings(
-                R"re(^overlap: "(１|２|３|４|５)" at \(\d+, (\d+)\) .* and "(１|２|３|４|５)" at \(\d+, \2\) )re");
-            return std::regex_search(fault, ratings);
-        });
+    ExpectEveryPage(kStudents, kPortraitWidth, kPortraitHeight, [&](int page, const auto &texts) {
+        const int s = page;
+        const int regularY = 3800;
+        const auto regular = RowWords(texts, regularY);
+        for (int t = 1; t <= 5; ++t)
+            expectTest(texts, regular, *data.RegularTests[t], 9, s, regularY + 300 * t - 150, regularY + 300 * t,
+                       "regular test " + Number(t));
+        // The proficiency table: the heading without 技家, then two lines per test.
+        std::set<int> ys;
+        for (const auto &t : texts)
+            if (t.op.Y > regularY + 1500) ys.insert(t.op.Y);
+        ASSERT_EQ(ys.size(), 11u);
+        const auto proficiency = RowWords(texts, *ys.begin());
+        auto y = std::next(ys.begin());
+        for (int i = 1; i <= 5; ++i, std::advance(y, 2))
+            expectTest(texts, proficiency, *data.ProficiencyTests[i], 5, s, *y, *std::next(y),
+                       "proficiency test " + Number(i));
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, IndividualSheet, ::testing::Range(0, 2));
