@@ -135,8 +135,8 @@ public:
     }
     const QStringList &errors() const { return services_.errors; }
 
-    const dorv::TKondanData &conference() const { return conference_; }
-    dorv::TKondanSource conferenceSource() const {
+    const dorv::KondanData &conference() const { return conference_; }
+    dorv::KondanSource conferenceSource() const {
         return {conference_, names_, kanten_, teiki_, jitsu_, dorv::SchoolName, "令和08"};
     }
 
@@ -174,7 +174,7 @@ private:
     dorv::TTeikiTestName teiki_;
     dorv::TJitsuTestName jitsu_;
     dorv::TKantenData kanten_;
-    dorv::TKondanData conference_;
+    dorv::KondanData conference_;
     dorv::TfrmWait wait_;
     dorv::TfrmDispDosu dosu_;
 };
@@ -214,12 +214,12 @@ BENCHMARK(BM_PrintIchiranFullGrade)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 void BM_PrintKondanFullGrade(benchmark::State &state) {
     FullGrade grade;
-    const dorv::TKondanSource source = grade.conferenceSource();
+    const dorv::KondanSource source = grade.conferenceSource();
     RunPrints(state, grade, "kondan", kStudents, [&] {
-        dorv::print::TPrintJob job(QStringLiteral("懇談資料"), dorv::print::TOrientation::Portrait);
-        dorv::PrintAllStudents(job.Canvas(), *dorv::CurNameData, kClasses,
-                               [&](int c, int n) { dorv::PrintKondanSheet(job.Canvas(), source, c, n); });
-        job.End();
+        dorv::print::PrintJob job(QStringLiteral("懇談資料"), dorv::print::Orientation::Portrait);
+        dorv::PrintAllStudents(job.canvas(), *dorv::CurNameData, kClasses,
+                               [&](int c, int n) { dorv::PrintKondanSheet(job.canvas(), source, c, n); });
+        job.end();
     });
 }
 BENCHMARK(BM_PrintKondanFullGrade)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -58,7 +58,7 @@ void SelectGridDialog::preselectHomeroomColumn() {
     if (const int grade = HomeroomGrade(); grade != 0) grid->setCol(grade - 1);
 }
 
-void SelectGridDialog::fillTestNames(const TTestNameSet *names) {
+void SelectGridDialog::fillTestNames(const TestNameSet *names) {
     for (int g = 1; g <= 3; ++g)
         for (int t = 1; t <= 5; ++t)
             grid->setCell(g - 1, t, names ? QString::fromStdString(names->TestName[g][t]) : QString());

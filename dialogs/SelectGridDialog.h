@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace dorv {
 
-class TTestNameSet;
+class TestNameSet;
 
 struct SelectGridLayout {
     QString caption;
@@ -41,7 +41,7 @@ protected:
     void fillHeadings();
     void preselectHomeroomColumn();
     // Rows 1..5 of column g - 1: the names of the tests of grade g.
-    void fillTestNames(const TTestNameSet *names);
+    void fillTestNames(const TestNameSet *names);
 
     // Writes the selection globals; then the dialog closes.
     virtual void writeSelection() = 0;

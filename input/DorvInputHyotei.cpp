@@ -31,7 +31,7 @@ HyoteiFormDesign HyoteiDesign() {
 
 }  // namespace
 
-TfrmDorvInputHyotei::TfrmDorvInputHyotei(QWidget *parent) : TfrmDorvInputHyoteiForm(HyoteiDesign(), parent) {}
+TfrmDorvInputHyotei::TfrmDorvInputHyotei(QWidget *parent) : DorvInputHyoteiForm(HyoteiDesign(), parent) {}
 
 bool TfrmDorvInputHyotei::selectGrade() { return frmSelectHyotei && frmSelectHyotei->run() == QDialog::Accepted; }
 

@@ -5,7 +5,7 @@
 
 namespace dorv {
 
-class TfrmDorvInputHyotei : public TfrmDorvInputHyoteiForm {
+class TfrmDorvInputHyotei : public DorvInputHyoteiForm {
     Q_OBJECT
 
 public:

@@ -68,7 +68,7 @@ Hints HintsForColumn(int col) {
 
 }  // namespace
 
-TfrmDorvInputHyoteiForm::TfrmDorvInputHyoteiForm(const HyoteiFormDesign &design, QWidget *parent)
+DorvInputHyoteiForm::DorvInputHyoteiForm(const HyoteiFormDesign &design, QWidget *parent)
     : Form(parent), design_(design) {
     setObjectName(design.objectName);
     setBorder(design.border);
@@ -88,7 +88,7 @@ TfrmDorvInputHyoteiForm::TfrmDorvInputHyoteiForm(const HyoteiFormDesign &design,
     connect(btnClose, &QPushButton::clicked, this, Guarded([this] { btnCloseClick(); }, this));
 }
 
-void TfrmDorvInputHyoteiForm::buildPanel() {
+void DorvInputHyoteiForm::buildPanel() {
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(design_.titleName);
     SetUiFont(lblTitle, kMsPGothic, 32);
@@ -135,12 +135,12 @@ void TfrmDorvInputHyoteiForm::buildPanel() {
     btnClose->setGeometry(592, 600, 131, 41);
 }
 
-void TfrmDorvInputHyoteiForm::takeSubject() {
+void DorvInputHyoteiForm::takeSubject() {
     subject_ = TeacherRatedSubject("この教科の評定は入力できません");
     kyoka_ = TeacherKyoka();
 }
 
-void TfrmDorvInputHyoteiForm::formShow() {
+void DorvInputHyoteiForm::formShow() {
     move(20, 20);
     const bool opened = OpenEntryForm(*this, [this] {
         takeSubject();
@@ -156,7 +156,7 @@ void TfrmDorvInputHyoteiForm::formShow() {
     gridClick();
 }
 
-void TfrmDorvInputHyoteiForm::load() {
+void DorvInputHyoteiForm::load() {
     BusyScope busy(frmWait);
     formClose();  // objects a failed opening may have left
     CurHyoteiData = new THyoteiData;
@@ -179,7 +179,7 @@ void TfrmDorvInputHyoteiForm::load() {
     lblTitle->setText(titleText() + "　" + ToQString(KyokaNames[static_cast<std::size_t>(subject_)]));
 }
 
-void TfrmDorvInputHyoteiForm::fillSideGrid() {
+void DorvInputHyoteiForm::fillSideGrid() {
     StringGrid &g = *sgrKantenKoumoku;
     g.setRowCount(kantenCount_ + 1);
     g.setColWidth(0, 28);
@@ -191,7 +191,7 @@ void TfrmDorvInputHyoteiForm::fillSideGrid() {
     for (int i = 1; i <= kantenCount_; ++i) g.setCell(1, i, ToQString(CurKantenData->Koumoku[subject_][i - 1]));
 }
 
-void TfrmDorvInputHyoteiForm::fillGrid() {
+void DorvInputHyoteiForm::fillGrid() {
     StringGrid &g = *sgrInput;
     g.setRowCount(ClassCountOfGrade * kStudentsPerClass + 1);
     g.setColWidth(0, 28);
@@ -210,14 +210,14 @@ void TfrmDorvInputHyoteiForm::fillGrid() {
     }
 }
 
-void TfrmDorvInputHyoteiForm::showStoredRow(int row) {
+void DorvInputHyoteiForm::showStoredRow(int row) {
     if (!CurHyoteiData || row < 1 || row > THyoteiData::kSlots) return;
     const THyoteiRec &rec = CurHyoteiData->Hyotei[row][subject_ + 1];
     sgrInput->setCell(kRatingCol, row, RatingCellText(rec.Rating));
     for (int j = 1; j <= kantenCount_; ++j) sgrInput->setCell(kRatingCol + j, row, MarkCellText(rec.Kanten[j]));
 }
 
-void TfrmDorvInputHyoteiForm::gridClick() {
+void DorvInputHyoteiForm::gridClick() {
     const int r = sgrInput->row();
     const int c = sgrInput->col();
     MirrorCurrentCell(*sgrInput, c, r, lblID, lblName, lblKyoka);
@@ -231,7 +231,7 @@ void TfrmDorvInputHyoteiForm::gridClick() {
     edtInput->setFocus();
 }
 
-void TfrmDorvInputHyoteiForm::btnEnterClick() {
+void DorvInputHyoteiForm::btnEnterClick() {
     if (!CurHyoteiData) return;
     const int r = sgrInput->row();
     if (r < 1 || r >= sgrInput->rowCount()) return;
@@ -255,15 +255,15 @@ void TfrmDorvInputHyoteiForm::btnEnterClick() {
     sgrInput->viewport()->update();
 }
 
-void TfrmDorvInputHyoteiForm::moveColLeft() {
+void DorvInputHyoteiForm::moveColLeft() {
     if (sgrInput->col() > kRatingCol) sgrInput->setCol(sgrInput->col() - 1);
 }
 
-void TfrmDorvInputHyoteiForm::moveColRight() {
+void DorvInputHyoteiForm::moveColRight() {
     if (sgrInput->col() < kantenCount_ + kRatingCol) sgrInput->setCol(sgrInput->col() + 1);
 }
 
-void TfrmDorvInputHyoteiForm::btnCloseClick() {
+void DorvInputHyoteiForm::btnCloseClick() {
     if (!CurHyoteiData) return;
     // Only this subject's column and sheet: colleagues fill the same
     // workbook with theirs.
@@ -272,7 +272,7 @@ void TfrmDorvInputHyoteiForm::btnCloseClick() {
     if (saved) done(QDialog::Accepted);
 }
 
-void TfrmDorvInputHyoteiForm::formClose() {
+void DorvInputHyoteiForm::formClose() {
     delete CurHyoteiData;
     CurHyoteiData = nullptr;
     delete CurKantenData;
@@ -280,7 +280,7 @@ void TfrmDorvInputHyoteiForm::formClose() {
     ReleaseGradeRoster();
 }
 
-bool TfrmDorvInputHyoteiForm::eventFilter(QObject *watched, QEvent *event) {
+bool DorvInputHyoteiForm::eventFilter(QObject *watched, QEvent *event) {
     if (watched == edtInput && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Left: RunGuarded([this] { moveColLeft(); }, this); return true;
@@ -292,7 +292,7 @@ bool TfrmDorvInputHyoteiForm::eventFilter(QObject *watched, QEvent *event) {
     return Form::eventFilter(watched, event);
 }
 
-void TfrmDorvInputHyoteiForm::drawCell(QPainter &painter, const StringGrid::DrawCellArgs &cell) const {
+void DorvInputHyoteiForm::drawCell(QPainter &painter, const StringGrid::DrawCellArgs &cell) const {
     const StringGrid &g = *sgrInput;
     QColor background = g.defaultBackground(cell.state);
     if (kyoka_ == kPhysEd && !cell.state.fixed && !cell.state.selected) background = SexTint(g, cell.row, background);

@@ -38,7 +38,7 @@ struct HyoteiFormDesign {
     bool zeroWithMarks = false;  // a rating 0 typed with marks is kept
 };
 
-class TfrmDorvInputHyoteiForm : public Form {
+class DorvInputHyoteiForm : public Form {
     Q_OBJECT
 
 public:
@@ -65,7 +65,7 @@ public:
     int kantenCount() const { return kantenCount_; }
 
 protected:
-    TfrmDorvInputHyoteiForm(const HyoteiFormDesign &design, QWidget *parent);
+    DorvInputHyoteiForm(const HyoteiFormDesign &design, QWidget *parent);
 
     // Shows the twin's selection dialog; false when it selected nothing.
     virtual bool selectGrade() = 0;

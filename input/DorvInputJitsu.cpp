@@ -33,12 +33,12 @@ SotenFormDesign JitsuDesign() {
 
 }  // namespace
 
-TfrmDorvInputJitsu::TfrmDorvInputJitsu(QWidget *parent) : TfrmDorvInputSoten(JitsuDesign(), parent) {}
+TfrmDorvInputJitsu::TfrmDorvInputJitsu(QWidget *parent) : DorvInputSoten(JitsuDesign(), parent) {}
 
 void TfrmDorvInputJitsu::selectTest() {
     if (frmSelectJitsu) frmSelectJitsu->run();
 }
 
-const TTestNameSet *TfrmDorvInputJitsu::testNames() const { return CurJitsuTestName; }
+const TestNameSet *TfrmDorvInputJitsu::testNames() const { return CurJitsuTestName; }
 
 }  // namespace dorv

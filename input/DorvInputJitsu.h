@@ -6,7 +6,7 @@
 
 namespace dorv {
 
-class TfrmDorvInputJitsu : public TfrmDorvInputSoten {
+class TfrmDorvInputJitsu : public DorvInputSoten {
     Q_OBJECT
 
 public:
@@ -14,7 +14,7 @@ public:
 
 protected:
     void selectTest() override;
-    const TTestNameSet *testNames() const override;
+    const TestNameSet *testNames() const override;
 };
 
 extern TfrmDorvInputJitsu *frmDorvInputJitsu;

@@ -1,6 +1,6 @@
 #include "input/DorvInputSoten.h"
 
-#include "input/dosu_chart.h"
+#include "input/entry_dosu_chart.h"
 #include "input/entry_form_common.h"
 #include "input/soten_entry.h"
 
@@ -38,7 +38,7 @@ constexpr int kTechHomeSubject = 8;
 
 }  // namespace
 
-TfrmDorvInputSoten::TfrmDorvInputSoten(const SotenFormDesign &design, QWidget *parent) : Form(parent), design_(design) {
+DorvInputSoten::DorvInputSoten(const SotenFormDesign &design, QWidget *parent) : Form(parent), design_(design) {
     setObjectName(design.objectName);
     setBorder(Border::Dialog);
     setWindowTitle(design.caption);
@@ -57,7 +57,7 @@ TfrmDorvInputSoten::TfrmDorvInputSoten(const SotenFormDesign &design, QWidget *p
     connect(btnClose, &QPushButton::clicked, this, Guarded([this] { btnCloseClick(); }, this));
 }
 
-void TfrmDorvInputSoten::buildPanel(int left) {
+void DorvInputSoten::buildPanel(int left) {
     const int width = design_.width - left - 8;
 
     lblTestName = NewTestNameLabel(this, QRect(left, 8, width, 40));
@@ -99,7 +99,7 @@ void TfrmDorvInputSoten::buildPanel(int left) {
     SetUiFont(lblGMean, kMsPGothic, 16);
     lblGMean->setGeometry(12, 30, width - 24, 18);
 
-    chtDosu = new DosuChart(this);
+    chtDosu = new EntryDosuChart(this);
     chtDosu->setObjectName("chtDosu");
     chtDosu->setGeometry(left, 278, width, design_.height - 278 - 64);
 
@@ -112,18 +112,18 @@ void TfrmDorvInputSoten::buildPanel(int left) {
     btnNoSave = NewNoSaveButton(this, QRect(left + width - 131, buttonsTop, 131, 41));
 }
 
-QString TfrmDorvInputSoten::storedCellText(int row, int col) const {
+QString DorvInputSoten::storedCellText(int row, int col) const {
     if (!CurSotenData || row < 1 || row > TSotenData::kSlots) return {};
     return ToQString(ScoreCellText(CurSotenData->Score[row][col - kFixedCols]));
 }
 
-std::string TfrmDorvInputSoten::selectedTestName() const {
-    const TTestNameSet *names = testNames();
+std::string DorvInputSoten::selectedTestName() const {
+    const TestNameSet *names = testNames();
     if (!names || SelectedGrade < 1 || SelectedGrade > 3 || SelectedTest < 1 || SelectedTest > 5) return {};
     return names->TestName[SelectedGrade][SelectedTest];
 }
 
-void TfrmDorvInputSoten::takeTeacherColumn() {
+void DorvInputSoten::takeTeacherColumn() {
     // The main menu lets only teachers of a subject of this test in; a
     // subject without a column here would index past the row.
     const int kyoka = TeacherKyoka();
@@ -131,7 +131,7 @@ void TfrmDorvInputSoten::takeTeacherColumn() {
     teacherCol_ = kFixedCols + kyoka;
 }
 
-void TfrmDorvInputSoten::formShow() {
+void DorvInputSoten::formShow() {
     move(20, 20);
     const bool opened = OpenEntryForm(*this, [this] {
         takeTeacherColumn();
@@ -144,7 +144,7 @@ void TfrmDorvInputSoten::formShow() {
     gridClick();
 }
 
-void TfrmDorvInputSoten::load() {
+void DorvInputSoten::load() {
     BusyScope busy(frmWait);
     formClose();  // objects a failed opening may have left
     CurSotenData = new TSotenData;
@@ -157,7 +157,7 @@ void TfrmDorvInputSoten::load() {
     chtDosu->clearBars();
 }
 
-void TfrmDorvInputSoten::fillGrid() {
+void DorvInputSoten::fillGrid() {
     StringGrid &g = *sgrInput;
     g.setColCount(kFixedCols + design_.subjectColumns);
     FillStudentColumns(g, *CurNameData);
@@ -168,7 +168,7 @@ void TfrmDorvInputSoten::fillGrid() {
             g.setCell(kFixedCols + s, slot, ToQString(ScoreCellText(CurSotenData->Score[slot][s])));
 }
 
-void TfrmDorvInputSoten::gridClick() {
+void DorvInputSoten::gridClick() {
     sgrInput->setCol(teacherCol_);
     const int r = sgrInput->row();
     MirrorCurrentCell(*sgrInput, teacherCol_, r, lblID, lblName, lblKyoka);
@@ -179,7 +179,7 @@ void TfrmDorvInputSoten::gridClick() {
     edtInput->setFocus();
 }
 
-void TfrmDorvInputSoten::btnEnterClick() {
+void DorvInputSoten::btnEnterClick() {
     if (!CurSotenData) return;
     const int r = sgrInput->row();
     const int c = teacherCol_;
@@ -199,17 +199,17 @@ void TfrmDorvInputSoten::btnEnterClick() {
     MoveRowDown(*sgrInput);
 }
 
-void TfrmDorvInputSoten::sumTechHome(int row) {
+void DorvInputSoten::sumTechHome(int row) {
     std::uint8_t *score = CurSotenData->Score[row];
     const TechHomeSum sum = SumTechHome(score[kTechSubject], score[kHomeSubject]);
     score[kTechHomeSubject] = sum.value;
     sgrInput->setCell(kFixedCols + kTechHomeSubject, row, ToQString(sum.shown));
 }
 
-void TfrmDorvInputSoten::showStats() {
+void DorvInputSoten::showStats() {
     if (!CurSotenData) return;
     CurSotenData->CalcColumnStats(static_cast<std::uint8_t>(teacherCol_ - kFixedCols), ClassCountOfGrade);
-    const TColStats &st = CurSotenData->ColStats;
+    const ColumnStats &st = CurSotenData->ColStats;
     const int classNo = ClassOfSlot(sgrInput->row());
     if (classNo >= 1 && classNo <= kMaxClasses)
         lblMeans->setText(ToQString(MeanLabel("学級平均：", st.ColSum[classNo], st.ColCount[classNo])));
@@ -218,7 +218,7 @@ void TfrmDorvInputSoten::showStats() {
     for (int i = 0; i < 10; ++i) chtDosu->addBar(10 * i + 5, st.ColBand[i]);
 }
 
-void TfrmDorvInputSoten::btnCloseClick() {
+void DorvInputSoten::btnCloseClick() {
     if (!CurSotenData) return;
     // Only the teacher's column: a colleague may have saved his subject
     // into the same workbook since this form loaded it.
@@ -228,18 +228,18 @@ void TfrmDorvInputSoten::btnCloseClick() {
     if (saved) done(QDialog::Accepted);
 }
 
-void TfrmDorvInputSoten::formClose() {
+void DorvInputSoten::formClose() {
     delete CurSotenData;
     CurSotenData = nullptr;
     ReleaseGradeRoster();
 }
 
-bool TfrmDorvInputSoten::eventFilter(QObject *watched, QEvent *event) {
+bool DorvInputSoten::eventFilter(QObject *watched, QEvent *event) {
     if (watched == edtInput && EntryEditKey(event, btnEnter, *sgrInput, this)) return true;
     return Form::eventFilter(watched, event);
 }
 
-void TfrmDorvInputSoten::mouseDoubleClickEvent(QMouseEvent *event) {
+void DorvInputSoten::mouseDoubleClickEvent(QMouseEvent *event) {
     if (design_.formDoubleClickSelects) {
         RunGuarded([this] { gridClick(); }, this);
         return;
@@ -247,7 +247,7 @@ void TfrmDorvInputSoten::mouseDoubleClickEvent(QMouseEvent *event) {
     Form::mouseDoubleClickEvent(event);
 }
 
-void TfrmDorvInputSoten::drawCell(QPainter &painter, const StringGrid::DrawCellArgs &cell) const {
+void DorvInputSoten::drawCell(QPainter &painter, const StringGrid::DrawCellArgs &cell) const {
     DrawSubjectColumnCell(painter, *sgrInput, cell, design_.tintsPhysEd);
 }
 

@@ -25,8 +25,8 @@ class QToolButton;
 
 namespace dorv {
 
-class DosuChart;
-class TTestNameSet;
+class EntryDosuChart;
+class TestNameSet;
 
 struct SotenFormDesign {
     const char *objectName = "";
@@ -47,7 +47,7 @@ struct SotenFormDesign {
     bool formDoubleClickSelects = false;  // a double click on the form acts as a grid click
 };
 
-class TfrmDorvInputSoten : public Form {
+class DorvInputSoten : public Form {
     Q_OBJECT
 
 public:
@@ -66,17 +66,17 @@ public:
     QFrame *pnlStats;
     QLabel *lblMeans;
     QLabel *lblGMean;
-    DosuChart *chtDosu;
+    EntryDosuChart *chtDosu;
     QPushButton *btnClose;
     QPushButton *btnNoSave;
 
 protected:
-    TfrmDorvInputSoten(const SotenFormDesign &design, QWidget *parent);
+    DorvInputSoten(const SotenFormDesign &design, QWidget *parent);
 
     // Shows the twin's selection dialog, which writes the selection globals.
     virtual void selectTest() = 0;
     // The twin's test names (CurTeikiTestName or CurJitsuTestName).
-    virtual const TTestNameSet *testNames() const = 0;
+    virtual const TestNameSet *testNames() const = 0;
 
     void formShow() override;
     void formClose() override;

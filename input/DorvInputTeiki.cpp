@@ -36,12 +36,12 @@ SotenFormDesign TeikiDesign() {
 
 }  // namespace
 
-TfrmDorvInputTeiki::TfrmDorvInputTeiki(QWidget *parent) : TfrmDorvInputSoten(TeikiDesign(), parent) {}
+TfrmDorvInputTeiki::TfrmDorvInputTeiki(QWidget *parent) : DorvInputSoten(TeikiDesign(), parent) {}
 
 void TfrmDorvInputTeiki::selectTest() {
     if (frmSelectTeiki) frmSelectTeiki->run();
 }
 
-const TTestNameSet *TfrmDorvInputTeiki::testNames() const { return CurTeikiTestName; }
+const TestNameSet *TfrmDorvInputTeiki::testNames() const { return CurTeikiTestName; }
 
 }  // namespace dorv

@@ -30,7 +30,7 @@ HyoteiFormDesign YourokuDesign() {
 
 }  // namespace
 
-TfrmDorvInputYouroku::TfrmDorvInputYouroku(QWidget *parent) : TfrmDorvInputHyoteiForm(YourokuDesign(), parent) {}
+TfrmDorvInputYouroku::TfrmDorvInputYouroku(QWidget *parent) : DorvInputHyoteiForm(YourokuDesign(), parent) {}
 
 bool TfrmDorvInputYouroku::selectGrade() { return frmSelectGakunen && frmSelectGakunen->run() == QDialog::Accepted; }
 

@@ -5,7 +5,7 @@
 
 namespace dorv {
 
-class TfrmDorvInputYouroku : public TfrmDorvInputHyoteiForm {
+class TfrmDorvInputYouroku : public DorvInputHyoteiForm {
     Q_OBJECT
 
 public:

@@ -76,7 +76,7 @@ void waitForDesktopRelease(const std::string &rosterPath) {
             try {
                 RefuseWhileOpenOnDesktop(rosterPath);
             } catch (const DesktopHeldError &e) {
-                lockFile = e.LockFile();
+                lockFile = e.lockFile();
                 throw;
             }
         });

@@ -21,7 +21,7 @@ void SaveMeibo(TNameData &data, std::uint8_t classCount) {
     if (IsReadOnlyFile(path)) throw RosterFileError("ファイル " + path + " は読み取り専用のため保存できません");
 
     SaveWorkbook(path, [&](ServiceSession &session) {
-        TExcelWorksheet &sheet = session.Sheet("Data");
+        TExcelWorksheet &sheet = session.sheet("Data");
         ForEachModifiedSlot(data.Modified, classCount, [&](int slot) {
             const auto row = static_cast<unsigned>(slot + 1);
             // A name that loaded cut short is never written back over the

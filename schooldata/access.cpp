@@ -99,7 +99,7 @@ void RetryStep(const std::string &path, const std::function<void()> &step) {
         } catch (const ExcelTemporaryError &e) {
             // A desktop program's lock file is named, so that a stale one can be found.
             const auto *desktop = dynamic_cast<const DesktopHeldError *>(&e);
-            busy = busyMessage(path) + (desktop ? DesktopLockNote(desktop->LockFile()) : "");
+            busy = busyMessage(path) + (desktop ? DesktopLockNote(desktop->lockFile()) : "");
             if (std::chrono::steady_clock::now() - start >= retryTiming.limit) throw ExcelError(busy);
         }
         if (!notice) notice.emplace(path);
@@ -125,12 +125,12 @@ ServiceSession::~ServiceSession() {
     }
 }
 
-TExcelWorksheet &ServiceSession::Sheet(const std::string &name) {
+TExcelWorksheet &ServiceSession::sheet(const std::string &name) {
     RetryStep(path_, [&] { sheet_ = book_.Worksheet(name); });
     return sheet_;
 }
 
-void ServiceSession::Close(bool saveChanges) {
+void ServiceSession::close(bool saveChanges) {
     closed_ = true;
     book_.Close(saveChanges);
     app_.Quit();
@@ -157,7 +157,7 @@ void LoadWorkbook(const LoadPlan &plan) {
     }
     ServiceSession session(plan.path, OpenFor::Reading);
     if (plan.service) plan.service(session);
-    session.Close(plan.kind == WorkbookKind::Grade);
+    session.close(plan.kind == WorkbookKind::Grade);
     lastLoadPath = LoadPath::Service;
 }
 
@@ -165,7 +165,7 @@ void SaveWorkbook(const std::string &path, const std::function<void(ServiceSessi
     OperationGuard guard;
     ServiceSession session(path);
     write(session);
-    session.Close(true);
+    session.close(true);
 }
 
 bool WorkbookOperationRunning() { return operationRunning; }

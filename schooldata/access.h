@@ -74,7 +74,7 @@ public:
 
 // One open workbook of the service during a load or save: connects and
 // opens the workbook (the open under the retry rule); destroyed without
-// Close(), the workbook is closed unchanged.
+// close(), the workbook is closed unchanged.
 class ServiceSession {
 public:
     explicit ServiceSession(const std::string &path, OpenFor use = OpenFor::Writing);
@@ -84,13 +84,13 @@ public:
 
     // The worksheet of that name, taken under the retry rule; it stays the
     // current sheet until the next call.
-    TExcelWorksheet &Sheet(const std::string &name);
-    TExcelWorkbook &Workbook() { return book_; }
-    const std::string &Path() const { return path_; }
+    TExcelWorksheet &sheet(const std::string &name);
+    TExcelWorkbook &workbook() { return book_; }
+    const std::string &path() const { return path_; }
 
     // Closes the workbook (saving when asked and something was written) and
     // quits.
-    void Close(bool saveChanges);
+    void close(bool saveChanges);
 
 private:
     std::string path_;

@@ -55,7 +55,7 @@ class DesktopHeldError : public ExcelTemporaryError {
 public:
     DesktopHeldError(const std::string &message, std::string lockFile)
         : ExcelTemporaryError(message), lockFile_(std::move(lockFile)) {}
-    const std::string &LockFile() const { return lockFile_; }
+    const std::string &lockFile() const { return lockFile_; }
 
 private:
     std::string lockFile_;

@@ -51,7 +51,7 @@ void THyoteiData::LoadHyotei(std::uint8_t classCount) {
         ReadHyoteiCell(s, row, col, d);
     };
     plan.service = [&](ServiceSession &session) {
-        TExcelWorksheet &data = session.Sheet("Data");
+        TExcelWorksheet &data = session.sheet("Data");
         ForEachSlot(classCount, [&](int r) {
             for (int m = 0; m < kSubjects; ++m) {
                 const std::string text = data.ReadCell(CellAddress(1 + m, r + 1));
@@ -59,7 +59,7 @@ void THyoteiData::LoadHyotei(std::uint8_t classCount) {
             }
         });
         for (int m = 0; m < kSubjects; ++m) {
-            TExcelWorksheet &sheet = session.Sheet(std::string(KyokaSheetNames[m]));
+            TExcelWorksheet &sheet = session.sheet(std::string(KyokaSheetNames[m]));
             ForEachSlot(classCount, [&](int r) {
                 for (unsigned i = 1; i <= kViewpoints; ++i)
                     Hyotei[r][m + 1].Kanten[i] = ViewpointByte(sheet.ReadCell(CellAddress(i, r + 1)));
@@ -76,11 +76,11 @@ void THyoteiData::SaveHyoteiSubject(std::uint8_t classCount, std::uint8_t subjec
     const std::string path = WorkbookPath();
     if (path.empty()) throw ExcelError("学年または学期が選択されていません");
     SaveWorkbook(path, [&](ServiceSession &session) {
-        TExcelWorksheet &data = session.Sheet("Data");
+        TExcelWorksheet &data = session.sheet("Data");
         ForEachModifiedSlot(Modified, classCount, [&](int r) {
             data.WriteCell(CellAddress(1 + subject, r + 1), ValueCellText(Hyotei[r][subject + 1].Rating));
         });
-        TExcelWorksheet &sheet = session.Sheet(std::string(KyokaSheetNames[subject]));
+        TExcelWorksheet &sheet = session.sheet(std::string(KyokaSheetNames[subject]));
         ForEachModifiedSlot(Modified, classCount, [&](int r) {
             for (unsigned i = 1; i <= kViewpoints; ++i)
                 sheet.WriteText(CellAddress(i, r + 1), ViewpointText(Hyotei[r][subject + 1].Kanten[i]));

@@ -26,7 +26,7 @@ void TKantenData::LoadKanten() {
     };
     plan.service = [&](ServiceSession &session) {
         for (int s = 0; s < 9; ++s) {
-            TExcelWorksheet &sheet = session.Sheet(std::string(KyokaSheetNames[s]));
+            TExcelWorksheet &sheet = session.sheet(std::string(KyokaSheetNames[s]));
             for (unsigned r = 1; r <= 6; ++r) {
                 std::string text = sheet.ReadCell(CellAddress(0, r));
                 if (!text.empty()) Koumoku[s][r - 1] = text;

@@ -28,7 +28,7 @@ void TKurasuSuData::LoadKurasuSu() {
         ReadKurasuSuCell(s, row, col, d);
     };
     plan.service = [&](ServiceSession &session) {
-        TExcelWorksheet &sheet = session.Sheet("KurasuSu");
+        TExcelWorksheet &sheet = session.sheet("KurasuSu");
         for (int g = 1; g <= 3; ++g)
             SetGradeClasses(g,
                             LeadingInteger(sheet.ReadCell(CellAddress(1, static_cast<unsigned>(g + 1)))).value_or(0));

@@ -34,7 +34,7 @@ void TNaishinData::LoadNaishin(std::uint8_t, std::uint8_t classCount) {
         ReadNaishinCell(s, row, col, d);
     };
     plan.service = [&](ServiceSession &session) {
-        TExcelWorksheet &sheet = session.Sheet("Data");
+        TExcelWorksheet &sheet = session.sheet("Data");
         ForEachSlot(classCount, [&](int r) {
             for (int j = 0; j < kSubjects; ++j) {
                 const std::string text = sheet.ReadCell(CellAddress(1 + j, r + 1));
@@ -52,7 +52,7 @@ void TNaishinData::SaveNaishinSubject(std::uint8_t, std::uint8_t classCount, std
     const std::string path = WorkbookPath();
     if (path.empty()) throw ExcelError("学年または学期が選択されていません");
     SaveWorkbook(path, [&](ServiceSession &session) {
-        TExcelWorksheet &sheet = session.Sheet("Data");
+        TExcelWorksheet &sheet = session.sheet("Data");
         ForEachModifiedSlot(Modified, classCount, [&](int r) {
             sheet.WriteCell(CellAddress(1 + subject, r + 1), ValueCellText(Mark[r][subject]));
         });

@@ -40,7 +40,7 @@ void TNameData::LoadMeibo(std::uint8_t classCount) {
         ReadMeiboCell(s, row, col, d);
     };
     plan.service = [&](ServiceSession &session) {
-        TExcelWorksheet &sheet = session.Sheet("Data");
+        TExcelWorksheet &sheet = session.sheet("Data");
         ForEachSlot(classCount, [&](int r) {
             loadName(r, sheet.ReadCell(CellAddress(1, r + 1)));
             Sex[r] = SexFromText(sheet.ReadCell(CellAddress(2, r + 1)));

@@ -10,7 +10,7 @@ namespace dorv {
 namespace {
 
 // The magnitude of a number as decimal digits: value = digits x 10^-decimals.
-struct TDecimal {
+struct Decimal {
     bool negative = false;
     std::string digits;  // no leading zeros, "0" for zero
     int decimals = 0;
@@ -24,8 +24,8 @@ std::string StripLeadingZeros(std::string digits) {
 
 // |value| rounded half away from zero to `decimals` decimals, from its first
 // 15 significant digits.
-TDecimal RoundReal(double value, int decimals) {
-    TDecimal out;
+Decimal RoundReal(double value, int decimals) {
+    Decimal out;
     out.decimals = decimals;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", value);  // [-]d.dddddddddddddde[+-]x
@@ -64,8 +64,8 @@ TDecimal RoundReal(double value, int decimals) {
     return out;
 }
 
-TDecimal ExactInteger(long long value) {
-    TDecimal out;
+Decimal ExactInteger(long long value) {
+    Decimal out;
     out.negative = value < 0;
     // Through unsigned so that the most negative value has a magnitude too.
     unsigned long long magnitude =
@@ -76,7 +76,7 @@ TDecimal ExactInteger(long long value) {
 
 // Integer and fraction digits of a decimal, the integer part without
 // leading zeros ("" for zero).
-void Split(const TDecimal &d, std::string &integer, std::string &fraction) {
+void Split(const Decimal &d, std::string &integer, std::string &fraction) {
     std::string digits = d.digits;
     const auto dec = static_cast<std::size_t>(d.decimals);
     if (digits.size() <= dec) digits.insert(0, dec + 1 - digits.size(), '0');
@@ -91,7 +91,7 @@ void Split(const TDecimal &d, std::string &integer, std::string &fraction) {
 }
 
 // A parsed printf-style pattern.
-struct TPrintfPattern {
+struct PrintfPattern {
     std::string prefix, suffix;
     int width = 0;
     int precision = -1;   // -1: none given
@@ -123,7 +123,7 @@ int ReadCount(std::string_view pattern, std::string_view &rest) {
     return n;
 }
 
-TPrintfPattern ParsePrintf(std::string_view pattern) {
+PrintfPattern ParsePrintf(std::string_view pattern) {
     // The conversion is the first '%' that is not part of "%%".
     std::size_t at = 0;
     for (;;) {
@@ -135,7 +135,7 @@ TPrintfPattern ParsePrintf(std::string_view pattern) {
         }
         break;
     }
-    TPrintfPattern p;
+    PrintfPattern p;
     p.prefix = Literal(pattern, pattern.substr(0, at));
     std::string_view rest = pattern.substr(at + 1);
     p.width = ReadCount(pattern, rest);
@@ -169,7 +169,7 @@ int PictureDecimals(std::string_view pattern) {
     return point == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
 }
 
-std::string ApplyPicture(std::string_view pattern, const TDecimal &d) {
+std::string ApplyPicture(std::string_view pattern, const Decimal &d) {
     const auto point = pattern.find('.');
     const std::string_view intPart = pattern.substr(0, point);
     const std::string_view fracPart = point == std::string_view::npos ? std::string_view() : pattern.substr(point + 1);
@@ -191,7 +191,7 @@ std::string ApplyPicture(std::string_view pattern, const TDecimal &d) {
     return out;
 }
 
-std::string ApplyPrintf(const TPrintfPattern &p, const TDecimal &d) {
+std::string ApplyPrintf(const PrintfPattern &p, const Decimal &d) {
     std::string integer, fraction;
     Split(d, integer, fraction);
     if (integer.empty()) integer = "0";
@@ -204,7 +204,7 @@ std::string ApplyPrintf(const TPrintfPattern &p, const TDecimal &d) {
 }
 
 // Decimals a printf conversion writes: 6 for "%f" as the C library does.
-int PrintfDecimals(const TPrintfPattern &p) {
+int PrintfDecimals(const PrintfPattern &p) {
     if (p.conversion == 'd') return 0;
     return p.precision < 0 ? 6 : p.precision;
 }
@@ -214,7 +214,7 @@ int PrintfDecimals(const TPrintfPattern &p) {
 std::string FormatNumber(std::string_view pattern, double value) {
     if (!std::isfinite(value)) return BlankNumber(pattern);
     if (IsPicture(pattern)) return ApplyPicture(pattern, RoundReal(value, PictureDecimals(pattern)));
-    const TPrintfPattern p = ParsePrintf(pattern);
+    const PrintfPattern p = ParsePrintf(pattern);
     return ApplyPrintf(p, RoundReal(value, PrintfDecimals(p)));
 }
 
@@ -223,14 +223,14 @@ std::string FormatInteger(std::string_view pattern, long long value) {
         if (PictureDecimals(pattern) > 0) return FormatNumber(pattern, static_cast<double>(value));
         return ApplyPicture(pattern, ExactInteger(value));
     }
-    const TPrintfPattern p = ParsePrintf(pattern);
+    const PrintfPattern p = ParsePrintf(pattern);
     if (p.conversion == 'f') return FormatNumber(pattern, static_cast<double>(value));
     return ApplyPrintf(p, ExactInteger(value));
 }
 
 std::string BlankNumber(std::string_view pattern) {
     if (IsPicture(pattern)) return {};
-    const TPrintfPattern p = ParsePrintf(pattern);
+    const PrintfPattern p = ParsePrintf(pattern);
     return p.prefix + std::string(static_cast<std::size_t>(p.width), ' ') + p.suffix;
 }
 

@@ -17,7 +17,7 @@ int ColumnsOfKind(std::uint8_t testKind) {
 }  // namespace
 
 std::string TSotenData::WorkbookPath(std::uint8_t testKind) {
-    const TTestNameSet *names = nullptr;
+    const TestNameSet *names = nullptr;
     if (testKind == 0) names = CurTeikiTestName;
     else if (testKind == 1) names = CurJitsuTestName;
     if (names == nullptr || SelectedGrade < 1 || SelectedGrade > 3 || SelectedTest < 1 || SelectedTest > 5)
@@ -72,7 +72,7 @@ void TSotenData::ReadTeikiExcel(ServiceSession &session, std::uint8_t classCount
 }
 
 void TSotenData::ReadExcel(ServiceSession &session, std::uint8_t classCount, int columns) {
-    TExcelWorksheet &sheet = session.Sheet("Data");
+    TExcelWorksheet &sheet = session.sheet("Data");
     ForEachSlot(classCount, [&](int r) {
         for (int i = 0; i < columns; ++i) Score[r][i] = ScoreFromText(sheet.ReadCell(CellAddress(1 + i, r + 1)));
     });
@@ -95,7 +95,7 @@ void TSotenData::Save(std::uint8_t testKind, std::uint8_t classCount, int firstC
     const std::string path = WorkbookPath(testKind);
     if (path.empty()) throw ExcelError("試験が選択されていません");
     SaveWorkbook(path, [&](ServiceSession &session) {
-        TExcelWorksheet &sheet = session.Sheet("Data");
+        TExcelWorksheet &sheet = session.sheet("Data");
         ForEachModifiedSlot(Modified, classCount, [&](int r) {
             for (int i = firstColumn; i <= lastColumn; ++i)
                 sheet.WriteCell(CellAddress(1 + i, r + 1), ValueCellText(Score[r][i]));
@@ -105,9 +105,9 @@ void TSotenData::Save(std::uint8_t testKind, std::uint8_t classCount, int firstC
 }
 
 void TSotenData::CalcColumnStats(std::uint8_t column, std::uint8_t classCount) {
-    ColStats = TColStats{};
+    ColStats = ColumnStats{};
     if (column >= kSubjects) return;
-    TColStats &st = ColStats;
+    ColumnStats &st = ColStats;
     const int classes = classCount > kMaxClasses ? kMaxClasses : classCount;
     for (int c = 1; c <= classes; ++c) {
         for (int n = 1; n <= kStudentsPerClass; ++n) {

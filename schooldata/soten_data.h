@@ -13,7 +13,7 @@ class ServiceSession;
 
 // Statistics of one subject column, by class 1..10 (index 0 unused) and for
 // the whole grade.
-struct TColStats {
+struct ColumnStats {
     int32_t ColCount[11];  // [class 1..10] students with a score (<= 100)
     int32_t ColTotalCount;
     int32_t ColSum[11];  // [class 1..10]
@@ -24,7 +24,7 @@ struct TColStats {
 };
 
 // Statistics of every subject, filled by CalcAllStats of the print core.
-struct TSubjStats {
+struct SubjectStats {
     int32_t SubjCount[12];  // [subject 0..11]
     int32_t SubjSum[12];
     float SubjMean[12];
@@ -45,8 +45,8 @@ public:
     // score, 255 empty. Row 0 is unused.
     uint8_t Score[421][12] = {};
     uint8_t Modified[421] = {};  // [slot 1..420]
-    TColStats ColStats = {};
-    TSubjStats SubjStats = {};
+    ColumnStats ColStats = {};
+    SubjectStats SubjStats = {};
 
     // TestKind 0 loads the regular test, 1 the proficiency test of
     // SelectedGrade / SelectedTest; any other kind does nothing. Reader

@@ -46,7 +46,7 @@ void TTeachers::LoadShokuin() {
         ReadShokuinCell(s, row, col, d);
     };
     plan.service = [&](ServiceSession &session) {
-        TExcelWorksheet &sheet = session.Sheet("Meibo");
+        TExcelWorksheet &sheet = session.sheet("Meibo");
         for (unsigned w = 2; w <= kRecords + 1; ++w) {
             TTeacherRec &rec = Teacher[w - 1];
             rec.StaffNo = CutBytes(sheet.ReadCell(CellAddress(0, w)), kStaffNoBytes);

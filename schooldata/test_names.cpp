@@ -6,14 +6,14 @@
 
 namespace dorv {
 
-std::string TTestNameSet::WorkbookPath() const { return KihonFilePath(fileName_); }
+std::string TestNameSet::WorkbookPath() const { return KihonFilePath(fileName_); }
 
-void TTestNameSet::ReadTestNameCell(unsigned sheetNo, unsigned row, unsigned col, const std::string &data) {
+void TestNameSet::ReadTestNameCell(unsigned sheetNo, unsigned row, unsigned col, const std::string &data) {
     if (sheetNo < 1 || sheetNo > 3 || col != 0 || row > 4) return;
     TestName[sheetNo][row + 1] = CutBytes(data, kNameBytes);
 }
 
-void TTestNameSet::LoadTestNames() {
+void TestNameSet::LoadTestNames() {
     LoadPlan plan;
     plan.path = WorkbookPath();
     plan.kind = WorkbookKind::Master;
@@ -26,7 +26,7 @@ void TTestNameSet::LoadTestNames() {
     };
     plan.service = [&](ServiceSession &session) {
         for (int g = 1; g <= 3; ++g) {
-            TExcelWorksheet &sheet = session.Sheet(std::string(NenSheetNames[g - 1]));
+            TExcelWorksheet &sheet = session.sheet(std::string(NenSheetNames[g - 1]));
             for (unsigned t = 1; t <= 5; ++t) TestName[g][t] = CutBytes(sheet.ReadCell(CellAddress(0, t)), kNameBytes);
         }
     };

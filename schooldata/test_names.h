@@ -8,7 +8,7 @@
 namespace dorv {
 
 // The common layout of both sets.
-class TTestNameSet {
+class TestNameSet {
 public:
     static constexpr std::size_t kNameBytes = 40;
 
@@ -25,20 +25,20 @@ public:
     void ReadTestNameCell(unsigned sheetNo, unsigned row, unsigned col, const std::string &data);
 
 protected:
-    explicit TTestNameSet(std::string_view fileName) : fileName_(fileName) {}
+    explicit TestNameSet(std::string_view fileName) : fileName_(fileName) {}
 
 private:
     std::string_view fileName_;
 };
 
-class TTeikiTestName : public TTestNameSet {
+class TTeikiTestName : public TestNameSet {
 public:
-    TTeikiTestName() : TTestNameSet("TeikiTestName.xls") {}
+    TTeikiTestName() : TestNameSet("TeikiTestName.xls") {}
 };
 
-class TJitsuTestName : public TTestNameSet {
+class TJitsuTestName : public TestNameSet {
 public:
-    TJitsuTestName() : TTestNameSet("JitsuTestName.xls") {}
+    TJitsuTestName() : TestNameSet("JitsuTestName.xls") {}
 };
 
 }  // namespace dorv

@@ -42,23 +42,23 @@ struct Sheet {
     explicit Sheet(std::string name) { model.name = std::move(name); }
 
     // Row and column from 0 (row 0 is worksheet row 1, column 0 is A).
-    void Number(int row, int col, double value) {
+    void number(int row, int col, double value) {
         ModelCell c;
         c.isNumber = true;
         c.number = value;
         model.cells[{static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(col)}] = c;
     }
-    void Text(int row, int col, std::string text) {
+    void text(int row, int col, std::string text) {
         ModelCell c;
         c.text = std::move(text);
         model.cells[{static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(col)}] = c;
     }
     // Width in characters.
-    void Width(int col, int chars) {
+    void width(int col, int chars) {
         model.columnWidths[static_cast<std::uint16_t>(col)] = static_cast<std::uint16_t>(chars * 256);
     }
-    void Headings(const std::vector<std::string> &texts) {
-        for (std::size_t i = 0; i < texts.size(); ++i) Text(0, static_cast<int>(i), texts[i]);
+    void headings(const std::vector<std::string> &texts) {
+        for (std::size_t i = 0; i < texts.size(); ++i) text(0, static_cast<int>(i), texts[i]);
     }
 };
 
@@ -79,9 +79,9 @@ void WriteBook(const fs::path &path, std::vector<Sheet> sheets) {
 class Dice {
 public:
     explicit Dice(std::uint32_t seed) : gen_(seed) {}
-    int Below(int n) { return static_cast<int>(gen_() % static_cast<std::uint32_t>(n)); }
-    int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
-    bool Chance(int percent) { return Below(100) < percent; }
+    int below(int n) { return static_cast<int>(gen_() % static_cast<std::uint32_t>(n)); }
+    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
+    bool chance(int percent) { return below(100) < percent; }
 
 private:
     std::mt19937 gen_;
@@ -117,17 +117,17 @@ std::string FullName(const std::string &family, const std::string &given) {
 Roster MakeRoster(Dice &dice, int grade) {
     Roster roster(421);
     for (int c = 1; c <= kClasses[grade]; ++c) {
-        const int size = dice.Between(30, 36);
+        const int size = dice.between(30, 36);
         // One transferred-out student leaves a gap in the second class of
         // grade 1.
         const int gap = (grade == 1 && c == 2) ? 15 : 0;
         for (int n = 1; n <= size; ++n) {
             if (n == gap) continue;
             Student &s = roster[SlotOf(c, n)];
-            s.girl = dice.Chance(50);
+            s.girl = dice.chance(50);
             const auto &given = s.girl ? kGirlNames : kBoyNames;
-            s.name = FullName(kFamilyNames[dice.Below(static_cast<int>(kFamilyNames.size()))],
-                              given[dice.Below(static_cast<int>(given.size()))]);
+            s.name = FullName(kFamilyNames[dice.below(static_cast<int>(kFamilyNames.size()))],
+                              given[dice.below(static_cast<int>(given.size()))]);
         }
     }
     return roster;
@@ -137,22 +137,22 @@ Roster MakeRoster(Dice &dice, int grade) {
 std::vector<double> Abilities(Dice &dice, const Roster &roster) {
     std::vector<double> a(roster.size(), 0.0);
     for (std::size_t r = 1; r < roster.size(); ++r)
-        if (!roster[r].name.empty()) a[r] = (dice.Between(0, 1000) + dice.Between(0, 1000)) / 2000.0;
+        if (!roster[r].name.empty()) a[r] = (dice.between(0, 1000) + dice.between(0, 1000)) / 2000.0;
     return a;
 }
 
 int Score(Dice &dice, double ability, int full) {
-    int v = static_cast<int>(ability * full * 0.8 + full * 0.15) + dice.Between(-full / 8, full / 8);
+    int v = static_cast<int>(ability * full * 0.8 + full * 0.15) + dice.between(-full / 8, full / 8);
     return v < 0 ? 0 : v > full ? full : v;
 }
 
 int Rating(Dice &dice, double ability) {
-    int v = 1 + static_cast<int>(ability * 4.6) + dice.Between(-1, 1) * (dice.Chance(30) ? 1 : 0);
+    int v = 1 + static_cast<int>(ability * 4.6) + dice.between(-1, 1) * (dice.chance(30) ? 1 : 0);
     return v < 1 ? 1 : v > 5 ? 5 : v;
 }
 
 char Viewpoint(Dice &dice, double ability) {
-    const double x = ability + dice.Between(-20, 20) / 100.0;
+    const double x = ability + dice.between(-20, 20) / 100.0;
     return x > 0.66 ? 'A' : x > 0.33 ? 'B' : 'C';
 }
 
@@ -160,7 +160,7 @@ char Viewpoint(Dice &dice, double ability) {
 // the grade's classes, as the roster template creation writes it.
 void StudentNumbers(Sheet &sheet, int grade) {
     for (int c = 1; c <= kClasses[grade]; ++c)
-        for (int n = 1; n <= kStudentsPerClass; ++n) sheet.Number(SlotOf(c, n), 0, c * 100 + n);
+        for (int n = 1; n <= kStudentsPerClass; ++n) sheet.number(SlotOf(c, n), 0, c * 100 + n);
 }
 
 std::vector<std::string> SubjectHeadings(int count) {
@@ -189,20 +189,20 @@ const std::vector<Teacher> kTeachers = {
 
 void WriteShokuin(const fs::path &kihon) {
     Sheet s("Meibo");
-    s.Headings({"職員番号", "氏名", "教科", "担任", "授業クラス"});
-    s.Width(1, 14);
+    s.headings({"職員番号", "氏名", "教科", "担任", "授業クラス"});
+    s.width(1, 14);
     for (std::size_t i = 0; i < kTeachers.size(); ++i) {
         const Teacher &t = kTeachers[i];
         const int row = static_cast<int>(i) + 1;
-        s.Text(row, 0, t.staffNo);
-        s.Text(row, 1, t.name);
-        s.Number(row, 2, t.kyoka + 1);
-        if (*t.homeroom) s.Text(row, 3, t.homeroom);
+        s.text(row, 0, t.staffNo);
+        s.text(row, 1, t.name);
+        s.number(row, 2, t.kyoka + 1);
+        if (*t.homeroom) s.text(row, 3, t.homeroom);
         if (t.kyoka == 11) continue;  // no subject, no classes taught
         int col = 4;
         for (int g = 1; g <= 3; ++g)
             for (int c = 1; c <= kClasses[g]; ++c)
-                s.Text(row, col++, std::to_string(g) + std::to_string(c) + t.sexLetter);
+                s.text(row, col++, std::to_string(g) + std::to_string(c) + t.sexLetter);
     }
     WriteBook(kihon / "Shokuin.xls", {s});
 }
@@ -216,8 +216,8 @@ void WriteTestNames(const fs::path &file, const std::vector<std::string> &names)
     std::vector<Sheet> sheets;
     for (int g = 1; g <= 3; ++g) {
         Sheet s{std::string(dorv::NenSheetNames[g - 1])};
-        s.Width(0, 24);
-        for (int t = 0; t < 5; ++t) s.Text(t, 0, names[t]);
+        s.width(0, 24);
+        for (int t = 0; t < 5; ++t) s.text(t, 0, names[t]);
         sheets.push_back(std::move(s));
     }
     WriteBook(file, std::move(sheets));
@@ -225,10 +225,10 @@ void WriteTestNames(const fs::path &file, const std::vector<std::string> &names)
 
 void WriteKurasuSu(const fs::path &kihon) {
     Sheet s("KurasuSu");
-    s.Headings({"学年", "クラス数"});
+    s.headings({"学年", "クラス数"});
     for (int g = 1; g <= 3; ++g) {
-        s.Text(g, 0, std::string(dorv::GakunenFolders[g]));
-        s.Number(g, 1, kClasses[g]);
+        s.text(g, 0, std::string(dorv::GakunenFolders[g]));
+        s.number(g, 1, kClasses[g]);
     }
     WriteBook(kihon / "KurasuSu.xls", {s});
 }
@@ -264,8 +264,8 @@ void WriteKanten(const fs::path &file, const std::vector<std::vector<std::string
     std::vector<Sheet> sheets;
     for (int j = 0; j < 9; ++j) {
         Sheet s{std::string(dorv::KyokaSheetNames[j])};
-        s.Width(0, 40);
-        for (std::size_t i = 0; i < labels[j].size(); ++i) s.Text(static_cast<int>(i), 0, labels[j][i]);
+        s.width(0, 40);
+        for (std::size_t i = 0; i < labels[j].size(); ++i) s.text(static_cast<int>(i), 0, labels[j][i]);
         sheets.push_back(std::move(s));
     }
     WriteBook(file, std::move(sheets));
@@ -275,8 +275,8 @@ void WriteKanten(const fs::path &file, const std::vector<std::vector<std::string
 
 Sheet RosterSheet() {
     Sheet s("Data");
-    s.Headings({"番号", "氏名", "性別"});
-    s.Width(1, 16);
+    s.headings({"番号", "氏名", "性別"});
+    s.width(1, 16);
     return s;
 }
 
@@ -285,8 +285,8 @@ void WriteRoster(const fs::path &file, int grade, const Roster &roster) {
     StudentNumbers(s, grade);
     for (int r = 1; r <= dorv::kSlots; ++r) {
         if (roster[r].name.empty()) continue;
-        s.Text(r, 1, roster[r].name);
-        s.Text(r, 2, roster[r].girl ? "女" : "男");
+        s.text(r, 1, roster[r].name);
+        s.text(r, 2, roster[r].girl ? "女" : "男");
     }
     WriteBook(file, {s});
 }
@@ -298,20 +298,20 @@ void WriteScores(const fs::path &file, int grade, const Roster &roster, const st
                  bool regular, bool filled, Dice &dice) {
     Sheet s("Data");
     const int columns = regular ? 11 : 5;
-    s.Headings(SubjectHeadings(columns));
+    s.headings(SubjectHeadings(columns));
     StudentNumbers(s, grade);
     if (filled) {
         for (int r = 1; r <= dorv::kSlots; ++r) {
             if (roster[r].name.empty()) continue;
-            const bool absent = dice.Chance(3);  // absent from the whole test: no cells
+            const bool absent = dice.chance(3);  // absent from the whole test: no cells
             if (absent) continue;
-            for (int j = 0; j < (regular ? 8 : 5); ++j) s.Number(r, 1 + j, Score(dice, ability[r], 100));
+            for (int j = 0; j < (regular ? 8 : 5); ++j) s.number(r, 1 + j, Score(dice, ability[r], 100));
             if (regular) {
                 const int gijutsu = Score(dice, ability[r], 50);
                 const int katei = Score(dice, ability[r], 50);
-                s.Number(r, 9, gijutsu + katei);
-                s.Number(r, 10, gijutsu);
-                s.Number(r, 11, katei);
+                s.number(r, 9, gijutsu + katei);
+                s.number(r, 10, gijutsu);
+                s.number(r, 11, katei);
             }
         }
     }
@@ -324,12 +324,12 @@ void WriteRatings(const fs::path &file, int grade, const Roster &roster, const s
                   const std::vector<int> &filledSubjects, Dice &dice) {
     std::vector<Sheet> sheets;
     Sheet data("Data");
-    data.Headings(SubjectHeadings(9));
+    data.headings(SubjectHeadings(9));
     StudentNumbers(data, grade);
     sheets.push_back(std::move(data));
     for (int j = 0; j < 9; ++j) {
         Sheet s{std::string(dorv::KyokaSheetNames[j])};
-        s.Headings({"番号", "観点1", "観点2", "観点3", "観点4", "観点5", "観点6"});
+        s.headings({"番号", "観点1", "観点2", "観点3", "観点4", "観点5", "観点6"});
         StudentNumbers(s, grade);
         sheets.push_back(std::move(s));
     }
@@ -337,8 +337,8 @@ void WriteRatings(const fs::path &file, int grade, const Roster &roster, const s
         const int viewpoints = j == 0 ? 5 : 4;
         for (int r = 1; r <= dorv::kSlots; ++r) {
             if (roster[r].name.empty()) continue;
-            sheets[0].Number(r, 1 + j, Rating(dice, ability[r]));
-            for (int i = 1; i <= viewpoints; ++i) sheets[1 + j].Text(r, i, std::string(1, Viewpoint(dice, ability[r])));
+            sheets[0].number(r, 1 + j, Rating(dice, ability[r]));
+            for (int i = 1; i <= viewpoints; ++i) sheets[1 + j].text(r, i, std::string(1, Viewpoint(dice, ability[r])));
         }
     }
     WriteBook(file, std::move(sheets));
@@ -347,12 +347,12 @@ void WriteRatings(const fs::path &file, int grade, const Roster &roster, const s
 void WriteMarks(const fs::path &file, int grade, const Roster &roster, const std::vector<double> &ability, bool filled,
                 Dice &dice) {
     Sheet s("Data");
-    s.Headings(SubjectHeadings(9));
+    s.headings(SubjectHeadings(9));
     StudentNumbers(s, grade);
     if (filled)
         for (int r = 1; r <= dorv::kSlots; ++r)
             if (!roster[r].name.empty())
-                for (int j = 0; j < 9; ++j) s.Number(r, 1 + j, Rating(dice, ability[r]));
+                for (int j = 0; j < 9; ++j) s.number(r, 1 + j, Rating(dice, ability[r]));
     WriteBook(file, {s});
 }
 
@@ -365,7 +365,7 @@ void WriteConversion(const fs::path &file) {
         std::vector<std::string> h = {"番号"};
         for (int i = 1; i <= viewpoints; ++i) h.push_back("観点" + std::to_string(i));
         h.emplace_back("評定");
-        s.Headings(h);
+        s.headings(h);
         sheets.push_back(std::move(s));
     }
     WriteBook(file, std::move(sheets));

@@ -49,7 +49,7 @@ void ExportHenkan(THyoteiData &data, std::uint8_t classCount) {
             // Every sheet is found before the first cell is written, so a
             // workbook prepared wrongly is refused as a whole.
             std::array<TExcelWorksheet, kSubjects> sheets;
-            for (int j = 0; j < kSubjects; ++j) sheets[j] = session.Sheet(std::string(KyokaSheetNames[j]));
+            for (int j = 0; j < kSubjects; ++j) sheets[j] = session.sheet(std::string(KyokaSheetNames[j]));
             checked = true;
 
             for (int j = 0; j < kSubjects; ++j) {

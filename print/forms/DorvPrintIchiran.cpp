@@ -62,19 +62,19 @@ QString TfrmPrintIchiran::PrintList() {
 
     std::unique_ptr<TNameData> ownNames;
     const TNameData &names = RosterOfStatistics(*calc, ownNames);
-    const TIchiranSource source{*calc, names, *CurSotenData, IchiranTestName(*calc, CurTeikiTestName, CurJitsuTestName),
-                                SchoolName};
+    const IchiranSource source{*calc, names, *CurSotenData, IchiranTestName(*calc, CurTeikiTestName, CurJitsuTestName),
+                               SchoolName};
 
-    print::TPrintJob job(QStringLiteral("成績一覧表"), print::TOrientation::Landscape);
-    print::TCanvas &canvas = job.Canvas();
-    print::TCanvasFont font = canvas.Font();
+    print::PrintJob job(QStringLiteral("成績一覧表"), print::Orientation::Landscape);
+    print::Canvas &canvas = job.canvas();
+    print::CanvasFont font = canvas.font();
     font.Name = std::string(print::kMsMincho);
-    canvas.SetFont(font);
-    const TIchiranScale scale = TIchiranScale::For(logicalDpiX(), canvas.DpiX(), canvas.DpiY());
+    canvas.setFont(font);
+    const IchiranScale scale = IchiranScale::forResolution(logicalDpiX(), canvas.dpiX(), canvas.dpiY());
     PrintClassLists(canvas, source, scale);
-    job.End();
+    job.end();
     print::TellWhereThePrintWent(this, job);
-    return job.PageCount() > 0 ? job.PdfPath() : QString();
+    return job.pageCount() > 0 ? job.pdfPath() : QString();
 }
 
 }  // namespace dorv

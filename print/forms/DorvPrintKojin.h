@@ -8,11 +8,11 @@
 namespace dorv {
 
 namespace print {
-class TCanvas;
+class Canvas;
 }
-struct TKojinSource;
+struct KojinSource;
 
-class TfrmPrintKojin : public TStudentSheetForm {
+class TfrmPrintKojin : public StudentSheetForm {
     Q_OBJECT
 
 public:
@@ -22,8 +22,8 @@ public:
 private:
     void btnPrintOutClick() override;
     void btnPrintOneClick() override;
-    void PrintKojinSheet(print::TCanvas &canvas, const TKojinSource &source, int classNo, int number);
-    void PrintKojinCharts(print::TCanvas &canvas, const TKojinSource &source, int classNo, int number);
+    void PrintKojinSheet(print::Canvas &canvas, const KojinSource &source, int classNo, int number);
+    void PrintKojinCharts(print::Canvas &canvas, const KojinSource &source, int classNo, int number);
 };
 
 extern TfrmPrintKojin *frmPrintKojin;

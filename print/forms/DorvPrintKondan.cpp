@@ -22,14 +22,14 @@ TfrmPrintKondan *frmPrintKondan = nullptr;
 
 namespace {
 
-TKondanSource SourceOf(const TKondanData &data) {
+KondanSource SourceOf(const KondanData &data) {
     return {data, *CurNameData, *CurKantenData, *CurTeikiTestName, *CurJitsuTestName, SchoolName, NendoEraText()};
 }
 
 }  // namespace
 
 TfrmPrintKondan::TfrmPrintKondan(QWidget *parent)
-    : TStudentSheetForm({"frmPrintKondan", "懇談資料の印刷", 259, 247, 121, 169}, parent) {
+    : StudentSheetForm({"frmPrintKondan", "懇談資料の印刷", 259, 247, 121, 169}, parent) {
     SetUiFont(btnPrintOne, kMsPGothic, 13);
     // White text needs a dark face to be read.
     SetTextColour(btnPrintOne, Qt::white);
@@ -45,7 +45,7 @@ void TfrmPrintKondan::formShow() { LoadDataSet(); }
 void TfrmPrintKondan::formClose() { data_.reset(); }
 
 void TfrmPrintKondan::LoadDataSet() {
-    data_ = std::make_unique<TKondanData>();
+    data_ = std::make_unique<KondanData>();
     try {
         BusyScope busy(frmWait);
         LoadKondanData(*data_, [&busy](int percent) { busy.progress(percent); });
@@ -61,26 +61,26 @@ void TfrmPrintKondan::btnPrintOutClick() {
     if (data_ == nullptr || CurNameData == nullptr) return;
     // Nothing to print ends the form as a print would: pressing again gives
     // nothing either.
-    if (HasStudents(*CurNameData, ClassCountOfGrade, CurNameData->Grade)) {
-        const TKondanSource source = SourceOf(*data_);
-        print::TPrintJob job(QStringLiteral("懇談資料"), print::TOrientation::Portrait);
-        PrintAllStudents(job.Canvas(), *CurNameData, ClassCountOfGrade,
-                         [&](int c, int n) { PrintKondanSheet(job.Canvas(), source, c, n); });
-        job.End();
+    if (hasStudents(*CurNameData, ClassCountOfGrade, CurNameData->Grade)) {
+        const KondanSource source = SourceOf(*data_);
+        print::PrintJob job(QStringLiteral("懇談資料"), print::Orientation::Portrait);
+        PrintAllStudents(job.canvas(), *CurNameData, ClassCountOfGrade,
+                         [&](int c, int n) { PrintKondanSheet(job.canvas(), source, c, n); });
+        job.end();
         print::TellWhereThePrintWent(this, job);
     }
     accept();
 }
 
 void TfrmPrintKondan::btnPrintOneClick() {
-    const auto classNumber = ClassNumber(ClassCountOfGrade);
+    const auto classNumber = typedClassNumber(ClassCountOfGrade);
     if (!classNumber) return;
     const auto [c, n] = *classNumber;
     // A free slot starts no job at all.
-    if (data_ == nullptr || CurNameData == nullptr || !HasStudent(*CurNameData, c, n)) return;
-    print::TPrintJob job(QStringLiteral("懇談資料"), print::TOrientation::Portrait);
-    PrintKondanSheet(job.Canvas(), SourceOf(*data_), c, n);
-    job.End();
+    if (data_ == nullptr || CurNameData == nullptr || !hasStudent(*CurNameData, c, n)) return;
+    print::PrintJob job(QStringLiteral("懇談資料"), print::Orientation::Portrait);
+    PrintKondanSheet(job.canvas(), SourceOf(*data_), c, n);
+    job.end();
     print::TellWhereThePrintWent(this, job);
 }
 

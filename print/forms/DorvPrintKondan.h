@@ -9,9 +9,9 @@
 
 namespace dorv {
 
-struct TKondanData;
+struct KondanData;
 
-class TfrmPrintKondan : public TStudentSheetForm {
+class TfrmPrintKondan : public StudentSheetForm {
     Q_OBJECT
 
 public:
@@ -31,7 +31,7 @@ private:
     void btnPrintOutClick() override;
     void btnPrintOneClick() override;
 
-    std::unique_ptr<TKondanData> data_;
+    std::unique_ptr<KondanData> data_;
 };
 
 extern TfrmPrintKondan *frmPrintKondan;

@@ -89,7 +89,7 @@ void Free(T *&object) {
 TfrmDorvPrint::Loads TfrmDorvPrint::DefaultLoads() {
     return {
         [](TTeachers &teachers) { teachers.LoadShokuin(); },
-        [](TTestNameSet &names) { names.LoadTestNames(); },
+        [](TestNameSet &names) { names.LoadTestNames(); },
         [](TCalcTest &calc) { calc.Calculate(); },
     };
 }
@@ -215,8 +215,8 @@ void TfrmDorvPrint::formShow() {
 }
 
 void TfrmDorvPrint::btnSelectTestClick(bool proficiency) {
-    TTestNameSet &names =
-        proficiency ? static_cast<TTestNameSet &>(*CurJitsuTestName) : static_cast<TTestNameSet &>(*CurTeikiTestName);
+    TestNameSet &names =
+        proficiency ? static_cast<TestNameSet &>(*CurJitsuTestName) : static_cast<TestNameSet &>(*CurTeikiTestName);
     Form *dialog = proficiency ? static_cast<Form *>(frmSelectJitsu) : static_cast<Form *>(frmSelectTeiki);
     {
         BusyScope busy(frmWait);

@@ -16,7 +16,7 @@ namespace dorv {
 
 class TCalcTest;
 class TTeachers;
-class TTestNameSet;
+class TestNameSet;
 
 class TfrmDorvPrint : public Form {
     Q_OBJECT
@@ -42,7 +42,7 @@ public:
     // own.
     struct Loads {
         std::function<void(TTeachers &)> loadShokuin;
-        std::function<void(TTestNameSet &)> loadTestNames;
+        std::function<void(TestNameSet &)> loadTestNames;
         std::function<void(TCalcTest &)> calculate;
     };
     static Loads DefaultLoads();

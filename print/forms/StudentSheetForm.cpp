@@ -14,7 +14,7 @@
 
 namespace dorv {
 
-TStudentSheetForm::TStudentSheetForm(const TLayout &layout, QWidget *parent) : Form(parent) {
+StudentSheetForm::StudentSheetForm(const FormLayout &layout, QWidget *parent) : Form(parent) {
     setObjectName(layout.objectName);
     setBorder(Border::Dialog);
     setWindowTitle(QString::fromUtf8(layout.caption));
@@ -58,11 +58,11 @@ TStudentSheetForm::TStudentSheetForm(const TLayout &layout, QWidget *parent) : F
     btnClose = new QPushButton("終了", this);
     btnClose->setObjectName("btnClose");
     btnClose->setGeometry(160, 216, 75, 25);
-    connect(btnClose, &QPushButton::clicked, this, &TStudentSheetForm::reject);
+    connect(btnClose, &QPushButton::clicked, this, &StudentSheetForm::reject);
     setCancelButton(btnClose);
 }
 
-std::optional<std::pair<int, int>> TStudentSheetForm::ClassNumber(int classCount) {
+std::optional<std::pair<int, int>> StudentSheetForm::typedClassNumber(int classCount) {
     const auto classNumber =
         OneSheetClassNumber(edtClass->text().toStdString(), edtNumber->text().toStdString(), classCount);
     if (!classNumber)
@@ -71,14 +71,14 @@ std::optional<std::pair<int, int>> TStudentSheetForm::ClassNumber(int classCount
     return classNumber;
 }
 
-bool TStudentSheetForm::HasStudent(const TNameData &names, int classNo, int number) {
+bool StudentSheetForm::hasStudent(const TNameData &names, int classNo, int number) {
     if (!names.Names[SlotOf(classNo, number)].empty()) return true;
     Services().showMessage(
         this, QStringLiteral("%1組%2番には生徒がいないため、印刷するものがありません").arg(classNo).arg(number));
     return false;
 }
 
-bool TStudentSheetForm::HasStudents(const TNameData &names, int classCount, int grade) {
+bool StudentSheetForm::hasStudents(const TNameData &names, int classCount, int grade) {
     if (AnyStudent(names, classCount)) return true;
     Services().showMessage(this, QStringLiteral("%1年には生徒がいないため、印刷するものがありません").arg(grade));
     return false;

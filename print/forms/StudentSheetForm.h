@@ -18,7 +18,7 @@ namespace dorv {
 
 class TNameData;
 
-class TStudentSheetForm : public Form {
+class StudentSheetForm : public Form {
     Q_OBJECT
 
 public:
@@ -33,25 +33,25 @@ public:
 
 protected:
     // Where the two sheets' forms differ.
-    struct TLayout {
+    struct FormLayout {
         const char *objectName;
         const char *caption;
         int width, height;  // client area
         int printOutWidth;  // of "すべて印刷実行"
         int groupWidth;     // of "１枚印刷"
     };
-    TStudentSheetForm(const TLayout &layout, QWidget *parent);
+    StudentSheetForm(const FormLayout &layout, QWidget *parent);
 
     // The class and number typed, or nullopt after the message
     // "組、番号が正しくありません" (a class outside 1..classCount, a number
     // outside 1..42). A text that is not a whole number raises ConvertError.
-    std::optional<std::pair<int, int>> ClassNumber(int classCount);
+    std::optional<std::pair<int, int>> typedClassNumber(int classCount);
     // Whether slot (classNo, number) of `names` holds a student; when not,
     // after the message that there is nothing to print.
-    bool HasStudent(const TNameData &names, int classNo, int number);
+    bool hasStudent(const TNameData &names, int classNo, int number);
     // Whether classes 1..classCount of `names` hold a student; when not,
     // after the message that grade `grade` has nothing to print.
-    bool HasStudents(const TNameData &names, int classCount, int grade);
+    bool hasStudents(const TNameData &names, int classCount, int grade);
 
 private:
     virtual void btnPrintOutClick() = 0;

@@ -2,35 +2,35 @@
 
 namespace dorv::print {
 
-void TCanvas::StartPendingPages() {
+void Canvas::startPendingPages() {
     if (pages_ == 0) {
-        BeginFirstPage();
+        beginFirstPage();
         pages_ = 1;
     }
     for (; pendingBreaks_ > 0; --pendingBreaks_) {
-        BeginNextPage();
+        beginNextPage();
         ++pages_;
     }
 }
 
-void TCanvas::TextOut(int x, int y, std::string_view utf8) {
-    StartPendingPages();
-    DrawText(x, y, utf8);
+void Canvas::textOut(int x, int y, std::string_view utf8) {
+    startPendingPages();
+    drawText(x, y, utf8);
 }
 
-void TCanvas::Line(int x1, int y1, int x2, int y2) {
-    StartPendingPages();
-    DrawLine(x1, y1, x2, y2);
+void Canvas::line(int x1, int y1, int x2, int y2) {
+    startPendingPages();
+    drawLine(x1, y1, x2, y2);
 }
 
-void TCanvas::Rectangle(const TRect &rect) {
-    StartPendingPages();
-    DrawRectangle(rect);
+void Canvas::rectangle(const Rect &rect) {
+    startPendingPages();
+    drawRectangle(rect);
 }
 
-void TCanvas::Chart(const TCanvasChart &chart, const TRect &rect) {
-    StartPendingPages();
-    DrawChart(chart, rect);
+void Canvas::chart(const CanvasChart &chart, const Rect &rect) {
+    startPendingPages();
+    drawChart(chart, rect);
 }
 
 }  // namespace dorv::print

@@ -23,8 +23,8 @@ namespace {
 
 constexpr double kPointsPerMm = 72 / 25.4;
 
-QPageLayout::Orientation QtOrientation(TOrientation orientation) {
-    return orientation == TOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+QPageLayout::Orientation QtOrientation(Orientation orientation) {
+    return orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
 std::string Utf8(const QString &text) { return text.toStdString(); }
@@ -33,10 +33,10 @@ std::string Utf8(const QString &text) { return text.toStdString(); }
 // reach. The size, the orientation and the margins are asked for one by
 // one: a printer refuses a layout as a whole when one margin is below its
 // minimum, and the page would silently keep its old orientation.
-QPageLayout PrinterLayout(const QString &printer, TOrientation orientation) {
+QPageLayout PrinterLayout(const QString &printer, Orientation orientation) {
     const QPageLayout::Orientation asked = QtOrientation(orientation);
     const QPageSize a4(QPageSize::A4);
-    const double margin = TPrintJob::kMarginMm * kPointsPerMm;
+    const double margin = PrintJob::kMarginMm * kPointsPerMm;
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
     // A printer the toolkit does not know tells no minimum.
     if (info.isNull()) return QPageLayout(a4, asked, QMarginsF(margin, margin, margin, margin), QPageLayout::Point);
@@ -53,7 +53,7 @@ QPageLayout PrinterLayout(const QString &printer, TOrientation orientation) {
     QPageLayout layout = probe.pageLayout();
     if (!hasA4 || !sized || !layout.pageSize().isEquivalentTo(a4) || layout.orientation() != asked)
         throw std::runtime_error("プリンタ " + Utf8(printer) + " は A4 " +
-                                 (orientation == TOrientation::Landscape ? "横" : "縦") +
+                                 (orientation == Orientation::Landscape ? "横" : "縦") +
                                  " の用紙に印刷できません。印刷は行われていません");
     layout.setUnits(QPageLayout::Point);
     const QMarginsF least = layout.minimumMargins();
@@ -80,8 +80,8 @@ QString PdfPathForSheet(const QString &sheetName) {
     return path;
 }
 
-TPrintJob::TPrintJob(const QString &sheetName, TOrientation orientation) : sheetName_(sheetName) {
-    printerName_ = PrintSystem().DefaultPrinter();
+PrintJob::PrintJob(const QString &sheetName, Orientation orientation) : sheetName_(sheetName) {
+    printerName_ = PrintSystem().defaultPrinter();
     QPageLayout layout;
     std::string cannotStart;
     if (printerName_.isEmpty()) {
@@ -89,7 +89,7 @@ TPrintJob::TPrintJob(const QString &sheetName, TOrientation orientation) : sheet
         layout = QPageLayout(QPageSize(QPageSize::A4), QtOrientation(orientation),
                              QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
         pdfPath_ = PdfPathForSheet(sheetName);
-        noDefaultAmongPrinters_ = PrintSystem().HasPrinters();
+        noDefaultAmongPrinters_ = PrintSystem().hasPrinters();
         cannotStart = "印刷を開始できません。ファイル " + Utf8(pdfPath_) + " を作成できません";
     } else {
         layout = PrinterLayout(printerName_, orientation);
@@ -108,50 +108,50 @@ TPrintJob::TPrintJob(const QString &sheetName, TOrientation orientation) : sheet
     printer_->setResolution(kResolution);
     printer_->setFullPage(false);
     if (!printer_->setPageLayout(layout)) throw std::runtime_error(cannotStart);
-    canvas_ = std::make_unique<TQtCanvas>(*printer_, cannotStart);
+    canvas_ = std::make_unique<QtCanvas>(*printer_, cannotStart);
 }
 
-TPrintJob::~TPrintJob() { Finish(false); }
+PrintJob::~PrintJob() { finish(false); }
 
-TCanvas &TPrintJob::Canvas() { return *canvas_; }
+Canvas &PrintJob::canvas() { return *canvas_; }
 
-void TPrintJob::End() { Finish(true); }
+void PrintJob::end() { finish(true); }
 
-void TPrintJob::Finish(bool submit) {
+void PrintJob::finish(bool submit) {
     if (ended_) return;
     ended_ = true;
-    const bool written = canvas_->Finish();
+    const bool written = canvas_->finish();
     if (!submit || spool_ == nullptr || !written) return;
-    const TSubmission answer = PrintSystem().Submit(printerName_, spool_->fileName(), sheetName_);
+    const Submission answer = PrintSystem().submit(printerName_, spool_->fileName(), sheetName_);
     const std::string printer = "プリンタ " + Utf8(printerName_);
     switch (answer.outcome) {
-    case TSubmission::Printing: return;
-    case TSubmission::Waiting: waiting_ = true; return;
-    case TSubmission::NotFound: throw std::runtime_error(printer + " が見つかりません。印刷は行われていません");
-    case TSubmission::Rejecting:
+    case Submission::Printing: return;
+    case Submission::Waiting: waiting_ = true; return;
+    case Submission::NotFound: throw std::runtime_error(printer + " が見つかりません。印刷は行われていません");
+    case Submission::Rejecting:
         throw std::runtime_error(printer + " は印刷を受け付けない状態です。印刷は行われていません");
-    case TSubmission::Refused: break;
+    case Submission::Refused: break;
     }
     QString shown = answer.reason.trimmed();
     if (shown.endsWith(QLatin1Char('.'))) shown.chop(1);
     throw std::runtime_error(printer + " が印刷を受け付けませんでした（" + Utf8(shown) + "）。印刷は行われていません");
 }
 
-int TPrintJob::PageCount() const { return canvas_->PageCount(); }
+int PrintJob::pageCount() const { return canvas_->pageCount(); }
 
-void TellWhereThePrintWent(QWidget *parent, const TPrintJob &job) {
-    if (job.Waiting()) {
+void TellWhereThePrintWent(QWidget *parent, const PrintJob &job) {
+    if (job.waiting()) {
         Services().showMessage(
-            parent, QStringLiteral("プリンタ %1 は停止しています。印刷はキューで待っています").arg(job.PrinterName()));
+            parent, QStringLiteral("プリンタ %1 は停止しています。印刷はキューで待っています").arg(job.printerName()));
         return;
     }
-    if (job.PdfPath().isEmpty() || job.PageCount() == 0) return;
+    if (job.pdfPath().isEmpty() || job.pageCount() == 0) return;
     // With printers but no default one, choosing one as the default is what
     // the user is missing, not a printer.
-    const QString why = job.NoDefaultAmongPrinters() ? QStringLiteral("既定のプリンタが設定されていない")
+    const QString why = job.noDefaultAmongPrinters() ? QStringLiteral("既定のプリンタが設定されていない")
                                                      : QStringLiteral("プリンタが見つからない");
     Services().showMessage(
-        parent, QStringLiteral("%1ため、ファイル %2 に保存しました").arg(why, QDir::toNativeSeparators(job.PdfPath())));
+        parent, QStringLiteral("%1ため、ファイル %2 に保存しました").arg(why, QDir::toNativeSeparators(job.pdfPath())));
 }
 
 }  // namespace dorv::print

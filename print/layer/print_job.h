@@ -23,11 +23,11 @@ class QWidget;
 
 namespace dorv::print {
 
-class TQtCanvas;
+class QtCanvas;
 
-enum class TOrientation { Portrait, Landscape };
+enum class Orientation { Portrait, Landscape };
 
-class TPrintJob {
+class PrintJob {
 public:
     static constexpr int kResolution = 600;
     static constexpr double kMarginMm = 5.0;
@@ -36,44 +36,44 @@ public:
     // and the printer's job. Raises std::runtime_error, before anything is
     // printed, when the default printer cannot take A4 paper in
     // `orientation`.
-    TPrintJob(const QString &sheetName, TOrientation orientation);
-    // Ends a job that End() did not end without handing it to the printer:
+    PrintJob(const QString &sheetName, Orientation orientation);
+    // Ends a job that end() did not end without handing it to the printer:
     // a half-drawn document is never printed.
-    ~TPrintJob();
-    TPrintJob(const TPrintJob &) = delete;
-    TPrintJob &operator=(const TPrintJob &) = delete;
+    ~PrintJob();
+    PrintJob(const PrintJob &) = delete;
+    PrintJob &operator=(const PrintJob &) = delete;
 
     // The canvas of the printable area: (0, 0) is its top-left corner.
-    TCanvas &Canvas();
+    Canvas &canvas();
 
     // Ends the document and hands it to the printer; later calls do
     // nothing. Raises std::runtime_error, naming the printer, when the
     // printing system refuses the job or no longer knows the printer.
-    void End();
-    // The printing system took the job at End() but holds it: the printer
+    void end();
+    // The printing system took the job at end() but holds it: the printer
     // is stopped.
-    bool Waiting() const { return waiting_; }
+    bool waiting() const { return waiting_; }
 
     // The PDF written (or to be written) when there is no default printer;
     // empty when the job goes to a printer.
-    QString PdfPath() const { return pdfPath_; }
+    QString pdfPath() const { return pdfPath_; }
     // The job became a PDF although the machine has printers: none of them
     // is set as the default one.
-    bool NoDefaultAmongPrinters() const { return noDefaultAmongPrinters_; }
+    bool noDefaultAmongPrinters() const { return noDefaultAmongPrinters_; }
     // The printer the job goes to; empty when it becomes a PDF.
-    QString PrinterName() const { return printerName_; }
+    QString printerName() const { return printerName_; }
     // Pages started so far.
-    int PageCount() const;
+    int pageCount() const;
 
 private:
-    void Finish(bool submit);
+    void finish(bool submit);
 
     QString sheetName_;
     QString printerName_;
     QString pdfPath_;
     std::unique_ptr<QTemporaryFile> spool_;  // the document for the printer
     std::unique_ptr<QPrinter> printer_;
-    std::unique_ptr<TQtCanvas> canvas_;
+    std::unique_ptr<QtCanvas> canvas_;
     bool ended_ = false;
     bool waiting_ = false;
     bool noDefaultAmongPrinters_ = false;
@@ -87,6 +87,6 @@ QString PdfPathForSheet(const QString &sheetName);
 // became a PDF (and why: no printer, or printers without a default one), or
 // that it waits in the queue of a stopped printer. Nothing
 // for a job a working printer took or that printed no page.
-void TellWhereThePrintWent(QWidget *parent, const TPrintJob &job);
+void TellWhereThePrintWent(QWidget *parent, const PrintJob &job);
 
 }  // namespace dorv::print

@@ -11,53 +11,54 @@
 namespace dorv::print {
 namespace {
 
-TPrintSystem *installed = nullptr;
+PrintingSystem *installed = nullptr;
 
-enum class TQueue { Unknown, Missing, Stopped, Rejecting, Ready };
+enum class QueueState { Unknown, Missing, Stopped, Rejecting, Ready };
 
 // The queue's state as the scheduler tells it now; Unknown when it cannot
 // be asked.
-TQueue QueueOf(const QByteArray &printer) {
+QueueState QueueOf(const QByteArray &printer) {
     cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.constData(), nullptr);
-    if (dest == nullptr) return cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? TQueue::Missing : TQueue::Unknown;
+    if (dest == nullptr)
+        return cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ? QueueState::Missing : QueueState::Unknown;
     const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
     const char *accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    TQueue queue = TQueue::Ready;
-    if (accepting != nullptr && std::strcmp(accepting, "false") == 0) queue = TQueue::Rejecting;
-    else if (state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED) queue = TQueue::Stopped;
+    QueueState queue = QueueState::Ready;
+    if (accepting != nullptr && std::strcmp(accepting, "false") == 0) queue = QueueState::Rejecting;
+    else if (state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED) queue = QueueState::Stopped;
     cupsFreeDests(1, dest);
     return queue;
 }
 
 }  // namespace
 
-QString TPrintSystem::DefaultPrinter() { return QPrinterInfo::defaultPrinterName(); }
+QString PrintingSystem::defaultPrinter() { return QPrinterInfo::defaultPrinterName(); }
 
-bool TPrintSystem::HasPrinters() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+bool PrintingSystem::hasPrinters() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
-TSubmission TPrintSystem::Submit(const QString &printer, const QString &pdf, const QString &title) {
+Submission PrintingSystem::submit(const QString &printer, const QString &pdf, const QString &title) {
     const QByteArray name = printer.toLocal8Bit();
     cups_option_t *options = nullptr;
     int count = cupsAddOption("media", "A4", 0, &options);
     const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), pdf.toLocal8Bit().constData(),
                                    title.toUtf8().constData(), count, options);
     cupsFreeOptions(count, options);
-    if (job > 0) return {QueueOf(name) == TQueue::Stopped ? TSubmission::Waiting : TSubmission::Printing, {}};
+    if (job > 0) return {QueueOf(name) == QueueState::Stopped ? Submission::Waiting : Submission::Printing, {}};
     // The scheduler's words go only where its state says nothing we know.
     const char *said = cupsLastErrorString();
     const QString reason = said != nullptr && *said != '\0' ? QString::fromUtf8(said) : QStringLiteral("理由不明");
     switch (QueueOf(name)) {
-    case TQueue::Missing: return {TSubmission::NotFound, {}};
-    case TQueue::Rejecting: return {TSubmission::Rejecting, {}};
-    default: return {TSubmission::Refused, reason};
+    case QueueState::Missing: return {Submission::NotFound, {}};
+    case QueueState::Rejecting: return {Submission::Rejecting, {}};
+    default: return {Submission::Refused, reason};
     }
 }
 
-TPrintSystem &PrintSystem() {
-    static TPrintSystem machine;
+PrintingSystem &PrintSystem() {
+    static PrintingSystem machine;
     return installed != nullptr ? *installed : machine;
 }
 
-TPrintSystem *SetPrintSystem(TPrintSystem *system) { return std::exchange(installed, system); }
+PrintingSystem *SetPrintSystem(PrintingSystem *system) { return std::exchange(installed, system); }
 
 }  // namespace dorv::print

@@ -9,35 +9,35 @@
 namespace dorv::print {
 
 // How the printing system answered a document handed to it.
-struct TSubmission {
-    enum TOutcome {
+struct Submission {
+    enum Outcome {
         Printing,   // taken, and the printer is working
         Waiting,    // taken, but the printer is stopped: the job waits in its queue
         NotFound,   // no such printer (any longer)
         Rejecting,  // the printer takes no jobs
         Refused,    // not taken, for `reason`
     };
-    TOutcome outcome = Printing;
+    Outcome outcome = Printing;
     // The printing system's own words, for Refused.
     QString reason;
 };
 
-class TPrintSystem {
+class PrintingSystem {
 public:
-    virtual ~TPrintSystem() = default;
+    virtual ~PrintingSystem() = default;
 
     // The default printer's name; empty when there is none.
-    virtual QString DefaultPrinter();
+    virtual QString defaultPrinter();
     // Whether the system knows any printer at all, default or not.
-    virtual bool HasPrinters();
+    virtual bool hasPrinters();
     // Hands the PDF file `pdf` to `printer` as one job titled `title`, on A4
     // paper, and tells what became of it.
-    virtual TSubmission Submit(const QString &printer, const QString &pdf, const QString &title);
+    virtual Submission submit(const QString &printer, const QString &pdf, const QString &title);
 };
 
-TPrintSystem &PrintSystem();
+PrintingSystem &PrintSystem();
 // Puts `system` in place (not owned); nullptr brings back the machine's own.
 // Returns the one it replaces.
-TPrintSystem *SetPrintSystem(TPrintSystem *system);
+PrintingSystem *SetPrintSystem(PrintingSystem *system);
 
 }  // namespace dorv::print

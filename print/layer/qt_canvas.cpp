@@ -17,11 +17,11 @@
 namespace dorv::print {
 namespace {
 
-QColor ToQColor(TColour c) { return QColor(c.Red, c.Green, c.Blue); }
+QColor ToQColor(RgbColour c) { return QColor(c.Red, c.Green, c.Blue); }
 
 }  // namespace
 
-TQtFont CanvasQFont(const QPaintDevice &device, const TCanvasFont &f) {
+QtFont CanvasQFont(const QPaintDevice &device, const CanvasFont &f) {
     QFont font(ToQString(f.Name));
     font.setFixedPitch(f.FixedPitch);
     font.setBold(f.Bold);
@@ -41,33 +41,33 @@ TQtFont CanvasQFont(const QPaintDevice &device, const TCanvasFont &f) {
     return {QFont(font, &device), pixels > 0 ? pixels / made : 1};
 }
 
-double CanvasTextWidth(const QPaintDevice &device, const TCanvasFont &font, std::string_view utf8) {
-    const TQtFont qtFont = CanvasQFont(device, font);
+double CanvasTextWidth(const QPaintDevice &device, const CanvasFont &font, std::string_view utf8) {
+    const QtFont qtFont = CanvasQFont(device, font);
     return QFontMetricsF(qtFont.font, &device).horizontalAdvance(ToQString(utf8)) * qtFont.scale;
 }
 
-TQtCanvas::TQtCanvas(QPagedPaintDevice &device, std::string cannotStart)
-    : device_(device), cannotStart_(std::move(cannotStart)), shapes_(std::make_unique<TTextShapes>(device)) {
+QtCanvas::QtCanvas(QPagedPaintDevice &device, std::string cannotStart)
+    : device_(device), cannotStart_(std::move(cannotStart)), shapes_(std::make_unique<TextShapes>(device)) {
     // The sheets name the fonts of the Japanese desktop; without the
     // substitutes Qt would pick an arbitrary face for them.
     if (QFont::substitutes(dorv::kMsMincho).isEmpty()) InstallFontSubstitutes();
 }
 
-TQtCanvas::~TQtCanvas() { Finish(); }
+QtCanvas::~QtCanvas() { finish(); }
 
-int TQtCanvas::DpiX() const { return device_.logicalDpiX(); }
-int TQtCanvas::DpiY() const { return device_.logicalDpiY(); }
-int TQtCanvas::PageWidth() const { return device_.width(); }
-int TQtCanvas::PageHeight() const { return device_.height(); }
+int QtCanvas::dpiX() const { return device_.logicalDpiX(); }
+int QtCanvas::dpiY() const { return device_.logicalDpiY(); }
+int QtCanvas::pageWidth() const { return device_.width(); }
+int QtCanvas::pageHeight() const { return device_.height(); }
 
-bool TQtCanvas::Finish() {
+bool QtCanvas::finish() {
     if (finished_) return false;
     finished_ = true;
     if (!began_) return false;
     return painter_.end();
 }
 
-void TQtCanvas::BeginFirstPage() {
+void QtCanvas::beginFirstPage() {
     if (finished_) return;
     began_ = painter_.begin(&device_);
     // A job that cannot start (no file can be written, the printer refuses)
@@ -75,30 +75,30 @@ void TQtCanvas::BeginFirstPage() {
     if (!began_) throw std::runtime_error(cannotStart_);
 }
 
-void TQtCanvas::BeginNextPage() {
-    if (Ready()) device_.newPage();
+void QtCanvas::beginNextPage() {
+    if (ready()) device_.newPage();
 }
 
-bool TQtCanvas::Ready() { return began_ && !finished_ && painter_.isActive(); }
+bool QtCanvas::ready() { return began_ && !finished_ && painter_.isActive(); }
 
-void TQtCanvas::ApplyState() {
+void QtCanvas::applyState() {
     // Only what changed: the PDF engine writes its whole graphics state
     // again at every change of the painter's transform or brush.
-    const QTransform transform = QTransform::fromScale(UnitScaleX(), UnitScaleY());
+    const QTransform transform = QTransform::fromScale(unitScaleX(), unitScaleY());
     if (painter_.worldTransform() != transform) painter_.setWorldTransform(transform);
     QPen pen(Qt::black);
-    pen.setWidthF(PenWidth());
+    pen.setWidthF(penWidth());
     painter_.setPen(pen);
-    SetBrush(ToQColor(BrushColour()));
+    setBrush(ToQColor(brushColour()));
 }
 
-void TQtCanvas::SetBrush(const QColor &colour) {
+void QtCanvas::setBrush(const QColor &colour) {
     const QBrush &brush = painter_.brush();
     if (brush.style() != Qt::SolidPattern || brush.color() != colour || !brush.transform().isIdentity())
         painter_.setBrush(colour);
 }
 
-const TQtFont &TQtCanvas::PainterFont(const TCanvasFont &f, std::string &key) {
+const QtFont &QtCanvas::painterFont(const CanvasFont &f, std::string &key) {
     key = f.Name;
     key += '\0';
     key.append(reinterpret_cast<const char *>(&f.Size), sizeof f.Size);
@@ -109,13 +109,13 @@ const TQtFont &TQtCanvas::PainterFont(const TCanvasFont &f, std::string &key) {
     return found->second;
 }
 
-void TQtCanvas::DrawText(int x, int y, std::string_view utf8) {
-    if (!Ready()) return;
-    ApplyState();
-    const TCanvasFont &f = Font();
+void QtCanvas::drawText(int x, int y, std::string_view utf8) {
+    if (!ready()) return;
+    applyState();
+    const CanvasFont &f = font();
     std::string key;
-    const TQtFont &font = PainterFont(f, key);
-    const TTextShape &shape = shapes_->Shape(key, font.font, utf8);
+    const QtFont &font = painterFont(f, key);
+    const TextShape &shape = shapes_->shape(key, font.font, utf8);
     // A font made larger than asked for is drawn in coordinates as much
     // larger; the next drawing's state puts the transform back. Qt places
     // glyphs on a grid of 1/64 and cuts a point down to it: a corner a hair
@@ -125,7 +125,7 @@ void TQtCanvas::DrawText(int x, int y, std::string_view utf8) {
     const auto onGrid = [&](int v) { return std::round(v / font.scale * 64) / 64; };
     const QPointF topLeft(onGrid(x), onGrid(y));
     if (font.scale != 1)
-        painter_.setWorldTransform(QTransform::fromScale(UnitScaleX() * font.scale, UnitScaleY() * font.scale));
+        painter_.setWorldTransform(QTransform::fromScale(unitScaleX() * font.scale, unitScaleY() * font.scale));
     // The background as fillRect draws it, without setting the brush twice.
     painter_.setPen(Qt::NoPen);
     painter_.drawRect(QRectF(topLeft.x(), topLeft.y(), shape.width, shape.height));
@@ -142,30 +142,30 @@ void TQtCanvas::DrawText(int x, int y, std::string_view utf8) {
     painter_.drawText(baseline, ToQString(utf8));
 }
 
-double TQtCanvas::MeasureText(const TCanvasFont &font, std::string_view utf8) {
+double QtCanvas::measureText(const CanvasFont &font, std::string_view utf8) {
     // Also before the first page, when the painter has not begun.
     return CanvasTextWidth(device_, font, utf8);
 }
 
-void TQtCanvas::DrawLine(int x1, int y1, int x2, int y2) {
-    if (!Ready()) return;
-    ApplyState();
+void QtCanvas::drawLine(int x1, int y1, int x2, int y2) {
+    if (!ready()) return;
+    applyState();
     painter_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
-void TQtCanvas::DrawRectangle(const TRect &rect) {
-    if (!Ready()) return;
-    ApplyState();
+void QtCanvas::drawRectangle(const Rect &rect) {
+    if (!ready()) return;
+    applyState();
     painter_.drawRect(QRectF(rect.Left, rect.Top, rect.Right - rect.Left - 1, rect.Bottom - rect.Top - 1));
 }
 
-void TQtCanvas::DrawChart(const TCanvasChart &chart, const TRect &rect) {
-    if (!Ready()) return;
-    const auto *painted = dynamic_cast<const TQtCanvasChart *>(&chart);
+void QtCanvas::drawChart(const CanvasChart &chart, const Rect &rect) {
+    if (!ready()) return;
+    const auto *painted = dynamic_cast<const QtCanvasChart *>(&chart);
     if (painted == nullptr) return;
-    ApplyState();
+    applyState();
     painter_.save();
-    painted->Paint(painter_, QRectF(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top));
+    painted->paint(painter_, QRectF(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top));
     painter_.restore();
 }
 

@@ -20,9 +20,9 @@ namespace dorv::print {
 
 // A chart the Qt canvas can paint: it draws itself into `target` (device
 // pixels of the painter's current coordinates).
-class TQtCanvasChart : public TCanvasChart {
+class QtCanvasChart : public CanvasChart {
 public:
-    virtual void Paint(QPainter &painter, const QRectF &target) const = 0;
+    virtual void paint(QPainter &painter, const QRectF &target) const = 0;
 };
 
 // A canvas font as Qt draws it on a device. Qt sizes a font only in whole
@@ -32,55 +32,55 @@ public:
 // it). So a font of a fractional pixel size is made at a whole multiple of
 // its size and drawn smaller by `scale`, which puts its glyphs and advances
 // where the size asked for puts them.
-struct TQtFont {
+struct QtFont {
     QFont font;  // resolved for the device
     double scale = 1;
 };
-TQtFont CanvasQFont(const QPaintDevice &device, const TCanvasFont &font);
+QtFont CanvasQFont(const QPaintDevice &device, const CanvasFont &font);
 // The advance of `utf8` in `font` on `device`, in units of the coordinates:
 // what a Qt canvas on that device measures.
-double CanvasTextWidth(const QPaintDevice &device, const TCanvasFont &font, std::string_view utf8);
+double CanvasTextWidth(const QPaintDevice &device, const CanvasFont &font, std::string_view utf8);
 
-class TQtCanvas : public TCanvas {
+class QtCanvas : public Canvas {
 public:
     // `cannotStart` tells the user what could not be opened.
-    TQtCanvas(QPagedPaintDevice &device, std::string cannotStart);
-    ~TQtCanvas() override;
+    QtCanvas(QPagedPaintDevice &device, std::string cannotStart);
+    ~QtCanvas() override;
 
-    int DpiX() const override;
-    int DpiY() const override;
-    int PageWidth() const override;
-    int PageHeight() const override;
+    int dpiX() const override;
+    int dpiY() const override;
+    int pageWidth() const override;
+    int pageHeight() const override;
 
     // Ends the painter (and so the document) when it was begun; further
     // drawing is ignored. True when the painter had been begun and ended
     // without a failure being reported.
-    bool Finish();
+    bool finish();
 
 protected:
-    void BeginFirstPage() override;
-    void BeginNextPage() override;
-    void DrawText(int x, int y, std::string_view utf8) override;
-    void DrawLine(int x1, int y1, int x2, int y2) override;
-    void DrawRectangle(const TRect &rect) override;
-    void DrawChart(const TCanvasChart &chart, const TRect &rect) override;
-    double MeasureText(const TCanvasFont &font, std::string_view utf8) override;
+    void beginFirstPage() override;
+    void beginNextPage() override;
+    void drawText(int x, int y, std::string_view utf8) override;
+    void drawLine(int x1, int y1, int x2, int y2) override;
+    void drawRectangle(const Rect &rect) override;
+    void drawChart(const CanvasChart &chart, const Rect &rect) override;
+    double measureText(const CanvasFont &font, std::string_view utf8) override;
 
 private:
-    bool Ready();
-    void ApplyState();
-    void SetBrush(const QColor &colour);
+    bool ready();
+    void applyState();
+    void setBrush(const QColor &colour);
     // The canvas font as the painter draws it; `key` names it.
-    const TQtFont &PainterFont(const TCanvasFont &font, std::string &key);
+    const QtFont &painterFont(const CanvasFont &font, std::string &key);
 
     QPagedPaintDevice &device_;
     std::string cannotStart_;
     QPainter painter_;
     bool began_ = false;
     bool finished_ = false;
-    std::unordered_map<std::string, TQtFont> fonts_;
+    std::unordered_map<std::string, QtFont> fonts_;
     std::string painterFont_;  // the key of the painter's font
-    std::unique_ptr<TTextShapes> shapes_;
+    std::unique_ptr<TextShapes> shapes_;
 };
 
 }  // namespace dorv::print

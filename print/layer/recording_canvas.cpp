@@ -2,28 +2,28 @@
 
 namespace dorv::print {
 
-TCanvasOp TRecordingCanvas::Op(TCanvasOp::Kind what) const {
-    TCanvasOp op;
+CanvasOp RecordingCanvas::newOp(CanvasOp::Kind what) const {
+    CanvasOp op;
     op.What = what;
-    op.Page = PageCount();
-    op.Font = Font();
-    op.Brush = BrushColour();
-    op.PenWidth = PenWidth();
-    op.ScaleX = UnitScaleX();
-    op.ScaleY = UnitScaleY();
+    op.Page = pageCount();
+    op.Font = font();
+    op.Brush = brushColour();
+    op.PenWidth = penWidth();
+    op.ScaleX = unitScaleX();
+    op.ScaleY = unitScaleY();
     return op;
 }
 
-void TRecordingCanvas::DrawText(int x, int y, std::string_view utf8) {
-    TCanvasOp op = Op(TCanvasOp::Kind::Text);
+void RecordingCanvas::drawText(int x, int y, std::string_view utf8) {
+    CanvasOp op = newOp(CanvasOp::Kind::Text);
     op.X = x;
     op.Y = y;
     op.Text = std::string(utf8);
     ops_.push_back(std::move(op));
 }
 
-void TRecordingCanvas::DrawLine(int x1, int y1, int x2, int y2) {
-    TCanvasOp op = Op(TCanvasOp::Kind::Line);
+void RecordingCanvas::drawLine(int x1, int y1, int x2, int y2) {
+    CanvasOp op = newOp(CanvasOp::Kind::Line);
     op.X = x1;
     op.Y = y1;
     op.X2 = x2;
@@ -31,8 +31,8 @@ void TRecordingCanvas::DrawLine(int x1, int y1, int x2, int y2) {
     ops_.push_back(std::move(op));
 }
 
-void TRecordingCanvas::DrawRectangle(const TRect &rect) {
-    TCanvasOp op = Op(TCanvasOp::Kind::Rectangle);
+void RecordingCanvas::drawRectangle(const Rect &rect) {
+    CanvasOp op = newOp(CanvasOp::Kind::Rectangle);
     op.X = rect.Left;
     op.Y = rect.Top;
     op.X2 = rect.Right;
@@ -40,19 +40,19 @@ void TRecordingCanvas::DrawRectangle(const TRect &rect) {
     ops_.push_back(std::move(op));
 }
 
-void TRecordingCanvas::DrawChart(const TCanvasChart &chart, const TRect &rect) {
-    TCanvasOp op = Op(TCanvasOp::Kind::Chart);
+void RecordingCanvas::drawChart(const CanvasChart &chart, const Rect &rect) {
+    CanvasOp op = newOp(CanvasOp::Kind::Chart);
     op.X = rect.Left;
     op.Y = rect.Top;
     op.X2 = rect.Right;
     op.Y2 = rect.Bottom;
-    op.Text = chart.Label();
+    op.Text = chart.label();
     ops_.push_back(std::move(op));
 }
 
-double TRecordingCanvas::MeasureText(const TCanvasFont &font, std::string_view utf8) {
+double RecordingCanvas::measureText(const CanvasFont &font, std::string_view utf8) {
     if (measure_) return measure_(font, utf8);
-    const double em = font.Size * DpiX() / 72.0;
+    const double em = font.Size * dpiX() / 72.0;
     double width = 0;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
@@ -68,10 +68,10 @@ double TRecordingCanvas::MeasureText(const TCanvasFont &font, std::string_view u
     return width;
 }
 
-std::vector<TCanvasOp> TRecordingCanvas::Texts(int page) const {
-    std::vector<TCanvasOp> out;
+std::vector<CanvasOp> RecordingCanvas::texts(int page) const {
+    std::vector<CanvasOp> out;
     for (const auto &op : ops_)
-        if (op.What == TCanvasOp::Kind::Text && (page == 0 || op.Page == page)) out.push_back(op);
+        if (op.What == CanvasOp::Kind::Text && (page == 0 || op.Page == page)) out.push_back(op);
     return out;
 }
 

@@ -9,17 +9,17 @@
 
 namespace dorv::print {
 
-const TTextShape &TTextShapes::Shape(const std::string &fontKey, const QFont &font, std::string_view utf8) {
+const TextShape &TextShapes::shape(const std::string &fontKey, const QFont &font, std::string_view utf8) {
     std::string key;
     key.reserve(fontKey.size() + 1 + utf8.size());
     key.append(fontKey).append(1, '\0').append(utf8);
     if (const auto found = texts_.find(key); found != texts_.end()) {
         // Met again: worth laying out once for every further time.
-        if (!found->second.laidOut) LayOut(found->second, font, ToQString(utf8));
+        if (!found->second.laidOut) layOut(found->second, font, ToQString(utf8));
         return found->second;
     }
     if (texts_.size() >= kMaxTexts) texts_.clear();
-    TTextShape shape;
+    TextShape shape;
     const QFontMetricsF metrics(font, &device_);
     shape.width = metrics.horizontalAdvance(ToQString(utf8));
     shape.height = metrics.height();
@@ -27,7 +27,7 @@ const TTextShape &TTextShapes::Shape(const std::string &fontKey, const QFont &fo
     return texts_.emplace(std::move(key), std::move(shape)).first->second;
 }
 
-void TTextShapes::LayOut(TTextShape &shape, const QFont &font, const QString &text) const {
+void TextShapes::layOut(TextShape &shape, const QFont &font, const QString &text) const {
     shape.laidOut = true;
     // One line as long as the text, as the painter draws a text at a point.
     QTextLayout layout(text, font, &device_);

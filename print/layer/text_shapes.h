@@ -20,30 +20,30 @@ class QPaintDevice;
 
 namespace dorv::print {
 
-struct TTextShape {
+struct TextShape {
     qreal width = 0;  // the advance of the whole text, its blanks included
     qreal height = 0, ascent = 0;
     bool laidOut = false;     // whether `glyphs` holds the text
     QList<QGlyphRun> glyphs;  // placed from the left end of the baseline
 };
 
-class TTextShapes {
+class TextShapes {
 public:
-    explicit TTextShapes(const QPaintDevice &device) : device_(device) {}
+    explicit TextShapes(const QPaintDevice &device) : device_(device) {}
 
     // `font` as the painter holds it for the device; `fontKey` names it
     // among the fonts of the job.
-    const TTextShape &Shape(const std::string &fontKey, const QFont &font, std::string_view utf8);
+    const TextShape &shape(const std::string &fontKey, const QFont &font, std::string_view utf8);
 
 private:
-    void LayOut(TTextShape &shape, const QFont &font, const QString &text) const;
+    void layOut(TextShape &shape, const QFont &font, const QString &text) const;
 
     // Enough for every text that comes again on a sheet's pages; a job
     // that goes beyond starts again from none.
     static constexpr std::size_t kMaxTexts = 8192;
 
     const QPaintDevice &device_;
-    std::unordered_map<std::string, TTextShape> texts_;
+    std::unordered_map<std::string, TextShape> texts_;
 };
 
 }  // namespace dorv::print

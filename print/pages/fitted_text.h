@@ -14,7 +14,7 @@ namespace dorv {
 // Draws `utf8` at (x, y) so that it takes at most `room` units across; the
 // canvas's font and unit scale are as before afterwards. Both give the
 // width the text takes.
-double TextOutShrunk(print::TCanvas &canvas, int x, int y, std::string_view utf8, double room);
-double TextOutCondensed(print::TCanvas &canvas, int x, int y, std::string_view utf8, double room);
+double TextOutShrunk(print::Canvas &canvas, int x, int y, std::string_view utf8, double room);
+double TextOutCondensed(print::Canvas &canvas, int x, int y, std::string_view utf8, double room);
 
 }  // namespace dorv

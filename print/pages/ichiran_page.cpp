@@ -38,37 +38,37 @@ bool ClassInRange(int classNo) { return classNo >= 1 && classNo <= TCalcTest::kC
 // the name on to follow it, one full-width blank after it; only where the
 // name would then run off the page does it stop at the page's edge, and the
 // title is shrunk to end before it. The name is never drawn over the title.
-void DrawTitleAndSchool(print::TCanvas &canvas, const TIchiranScale &scale, const std::string &title,
+void DrawTitleAndSchool(print::Canvas &canvas, const IchiranScale &scale, const std::string &title,
                         const std::string &school) {
-    const print::TCanvasFont titleFont = canvas.Font();
-    print::TCanvasFont schoolFont = titleFont;
+    const print::CanvasFont titleFont = canvas.font();
+    print::CanvasFont schoolFont = titleFont;
     schoolFont.Size = 9;
-    canvas.SetFont(schoolFont);
-    const double schoolWidth = canvas.TextWidth(school);
-    const double gap = canvas.TextWidth("　");
-    canvas.SetFont(titleFont);
+    canvas.setFont(schoolFont);
+    const double schoolWidth = canvas.textWidth(school);
+    const double gap = canvas.textWidth("　");
+    canvas.setFont(titleFont);
 
-    const int titleX = scale.X(100);
-    const double titleEnd = titleX + canvas.TextWidth(title);
-    int schoolX = scale.X(550);
+    const int titleX = scale.printerX(100);
+    const double titleEnd = titleX + canvas.textWidth(title);
+    int schoolX = scale.printerX(550);
     double room = schoolX - titleX;
     if (titleEnd > schoolX) {
-        const double lastSchoolX = std::max<double>(titleX, canvas.PageWidth() - schoolWidth);
+        const double lastSchoolX = std::max<double>(titleX, canvas.pageWidth() - schoolWidth);
         schoolX = static_cast<int>(std::ceil(titleEnd + gap));
         if (schoolX > lastSchoolX) schoolX = static_cast<int>(std::floor(lastSchoolX));
         room = schoolX - gap - titleX;
     }
-    TextOutShrunk(canvas, titleX, scale.Y(0), title, room);
+    TextOutShrunk(canvas, titleX, scale.printerY(0), title, room);
 
-    canvas.SetFont(schoolFont);
-    canvas.TextOut(schoolX, scale.Y(8), school);
-    canvas.SetFont(titleFont);
+    canvas.setFont(schoolFont);
+    canvas.textOut(schoolX, scale.printerY(8), school);
+    canvas.setFont(titleFont);
 }
 
 }  // namespace
 
-TIchiranScale TIchiranScale::For(int screenPpi, int printerDpiX, int printerDpiY) {
-    TIchiranScale s;
+IchiranScale IchiranScale::forResolution(int screenPpi, int printerDpiX, int printerDpiY) {
+    IchiranScale s;
     // A screen that reports no resolution is taken as the usual 96.
     const int ppi = screenPpi > 0 ? std::min(screenPpi, 65535) : 96;
     s.ScreenPpiX = s.ScreenPpiY = static_cast<std::uint16_t>(ppi);
@@ -83,13 +83,17 @@ TIchiranScale TIchiranScale::For(int screenPpi, int printerDpiX, int printerDpiY
     return s;
 }
 
-int TIchiranScale::X(int x) const { return static_cast<int>(std::lrint(x * static_cast<double>(ScaleX))) + DotsX20; }
-int TIchiranScale::Y(int y) const { return static_cast<int>(std::lrint(y * static_cast<double>(ScaleY))) + DotsY20; }
+int IchiranScale::printerX(int x) const {
+    return static_cast<int>(std::lrint(x * static_cast<double>(ScaleX))) + DotsX20;
+}
+int IchiranScale::printerY(int y) const {
+    return static_cast<int>(std::lrint(y * static_cast<double>(ScaleY))) + DotsY20;
+}
 
 std::uint8_t IchiranSubjectCount(const TCalcTest &calc) { return calc.CalcTestId.TestKind == 0 ? 9 : 5; }
 
-std::string IchiranTestName(const TCalcTest &calc, const TTestNameSet *teiki, const TTestNameSet *jitsu) {
-    const TTestNameSet *set = calc.CalcTestId.TestKind == 0 ? teiki : jitsu;
+std::string IchiranTestName(const TCalcTest &calc, const TestNameSet *teiki, const TestNameSet *jitsu) {
+    const TestNameSet *set = calc.CalcTestId.TestKind == 0 ? teiki : jitsu;
     if (set == nullptr || calc.CalcGrade > 3 || calc.CalcTestId.TestNo > 5) return {};
     return set->TestName[calc.CalcGrade][calc.CalcTestId.TestNo];
 }
@@ -110,7 +114,7 @@ std::string IchiranHeaderLine(std::uint8_t subjectCount) {
     return line;
 }
 
-std::string IchiranRowLine(const TIchiranSource &source, std::uint8_t subjectCount, int classNo, int number) {
+std::string IchiranRowLine(const IchiranSource &source, std::uint8_t subjectCount, int classNo, int number) {
     std::string line = FormatNumber("%2d", number) + " ";
     if (!ClassInRange(classNo) || number < 1 || number > kStudentsPerClass) return line;
     const int s = SlotOf(classNo, number);
@@ -197,29 +201,31 @@ std::string IchiranGradeAverageLine(const TCalcTest &calc, std::uint8_t subjectC
     return line;
 }
 
-void PrintClassLists(print::TCanvas &canvas, const TIchiranSource &source, const TIchiranScale &scale) {
+void PrintClassLists(print::Canvas &canvas, const IchiranSource &source, const IchiranScale &scale) {
     const TCalcTest &calc = source.Calc;
     const std::uint8_t subjectCount = IchiranSubjectCount(calc);
     // One bound for the classes and for the page breaks between them.
     const int classCount = std::min<int>(calc.ClassCount, TCalcTest::kClasses);
     for (int c = 1; c <= classCount; ++c) {
-        print::TCanvasFont font = canvas.Font();
+        print::CanvasFont font = canvas.font();
         font.Size = 18;
         font.FixedPitch = true;
-        canvas.SetFont(font);
+        canvas.setFont(font);
         DrawTitleAndSchool(canvas, scale, IchiranTitle(calc.CalcGrade, c, source.TestName), source.SchoolName);
         font.Size = 9;
-        canvas.SetFont(font);
+        canvas.setFont(font);
 
-        const int lineHeight = static_cast<int>(std::lrint(canvas.Font().Size * 5 / 3));
-        canvas.TextOut(scale.X(0), scale.Y(30), IchiranHeaderLine(subjectCount));
+        const int lineHeight = static_cast<int>(std::lrint(canvas.font().Size * 5 / 3));
+        canvas.textOut(scale.printerX(0), scale.printerY(30), IchiranHeaderLine(subjectCount));
         for (int n = 1; n <= kStudentsPerClass; ++n) {
-            canvas.SetBrushColour(n % 2 == 1 ? print::kSilver : print::kWhite);
-            canvas.TextOut(scale.X(0), scale.Y(n * lineHeight + 30), IchiranRowLine(source, subjectCount, c, n));
+            canvas.setBrushColour(n % 2 == 1 ? print::kSilver : print::kWhite);
+            canvas.textOut(scale.printerX(0), scale.printerY(n * lineHeight + 30),
+                           IchiranRowLine(source, subjectCount, c, n));
         }
-        canvas.TextOut(scale.X(0), scale.Y(46 * lineHeight), IchiranClassAverageLine(calc, subjectCount, c));
-        canvas.TextOut(scale.X(0), scale.Y(48 * lineHeight), IchiranGradeAverageLine(calc, subjectCount));
-        if (c < classCount) canvas.NewPage();
+        canvas.textOut(scale.printerX(0), scale.printerY(46 * lineHeight),
+                       IchiranClassAverageLine(calc, subjectCount, c));
+        canvas.textOut(scale.printerX(0), scale.printerY(48 * lineHeight), IchiranGradeAverageLine(calc, subjectCount));
+        if (c < classCount) canvas.newPage();
     }
 }
 

@@ -18,10 +18,10 @@ namespace dorv {
 class TCalcTest;
 class TNameData;
 class TSotenData;
-class TTestNameSet;
+class TestNameSet;
 
 // Everything one print reads.
-struct TIchiranSource {
+struct IchiranSource {
     const TCalcTest &Calc;
     const TNameData &Names;  // the roster of Calc.CalcGrade
     const TSotenData &Scores;
@@ -30,17 +30,17 @@ struct TIchiranSource {
 };
 
 // Positions are given in screen units; the page is in printer pixels.
-struct TIchiranScale {
+struct IchiranScale {
     std::uint16_t ScreenPpiX = 96, ScreenPpiY = 96;
     std::uint16_t PrinterDpiX = 600, PrinterDpiY = 600;
     std::uint16_t DotsX20 = 125, DotsY20 = 125;  // a 20-unit margin in printer pixels
     float ScaleX = 6.25f, ScaleY = 6.25f;
 
-    static TIchiranScale For(int screenPpi, int printerDpiX, int printerDpiY);
+    static IchiranScale forResolution(int screenPpi, int printerDpiX, int printerDpiY);
     // The printer pixel of a screen position: nearest integer (a half to the
     // even neighbour) of the scaled position, plus the margin.
-    int X(int x) const;
-    int Y(int y) const;
+    int printerX(int x) const;
+    int printerY(int y) const;
 };
 
 // 9 for a regular test, 5 for a proficiency test.
@@ -48,18 +48,18 @@ std::uint8_t IchiranSubjectCount(const TCalcTest &calc);
 
 // The name of the test the statistics belong to, from the set of its kind;
 // "" when that set is missing.
-std::string IchiranTestName(const TCalcTest &calc, const TTestNameSet *teiki, const TTestNameSet *jitsu);
+std::string IchiranTestName(const TCalcTest &calc, const TestNameSet *teiki, const TestNameSet *jitsu);
 
 std::string IchiranTitle(int grade, int classNo, const std::string &testName);
 std::string IchiranHeaderLine(std::uint8_t subjectCount);
 // The line of attendance number `number` (1..42) of class `classNo`.
-std::string IchiranRowLine(const TIchiranSource &source, std::uint8_t subjectCount, int classNo, int number);
+std::string IchiranRowLine(const IchiranSource &source, std::uint8_t subjectCount, int classNo, int number);
 std::string IchiranClassAverageLine(const TCalcTest &calc, std::uint8_t subjectCount, int classNo);
 std::string IchiranGradeAverageLine(const TCalcTest &calc, std::uint8_t subjectCount);
 
 // The pages of one print, classes 1 to Calc.ClassCount; nothing at all for
 // no classes. Sets the canvas's font size and pitch (the face stays) and
 // leaves its brush white.
-void PrintClassLists(print::TCanvas &canvas, const TIchiranSource &source, const TIchiranScale &scale);
+void PrintClassLists(print::Canvas &canvas, const IchiranSource &source, const IchiranScale &scale);
 
 }  // namespace dorv

@@ -11,10 +11,10 @@
 namespace dorv {
 namespace {
 
-void SetSize(print::TCanvas &canvas, double size) {
-    print::TCanvasFont font = canvas.Font();
+void SetSize(print::Canvas &canvas, double size) {
+    print::CanvasFont font = canvas.font();
     font.Size = size;
-    canvas.SetFont(font);
+    canvas.setFont(font);
 }
 
 // The nine subjects by the names the class list uses, then the five-subject
@@ -28,13 +28,13 @@ std::string SubjectHeading() {
 // The texts whose length the school decides (the test's name, the school's
 // name and section) keep their place and their font, and come out smaller
 // only where they would run off the page's right edge.
-void TextOutToTheEdge(print::TCanvas &canvas, int x, int y, const std::string &text) {
-    TextOutShrunk(canvas, x, y, text, canvas.PageWidth() / canvas.UnitScaleX() - x);
+void TextOutToTheEdge(print::Canvas &canvas, int x, int y, const std::string &text) {
+    TextOutShrunk(canvas, x, y, text, canvas.pageWidth() / canvas.unitScaleX() - x);
 }
 
 }  // namespace
 
-print::TRect KojinChartRect(int subject) {
+print::Rect KojinChartRect(int subject) {
     // 国語..英語 down the left column, 音楽..技家 down the right one.
     if (subject < 5) return {500, 1100 + 1100 * subject, 1900, 2200 + 1100 * subject};
     const int row = subject - 5;
@@ -52,7 +52,7 @@ int KojinBand(const TSotenData &scores, int slot, int subject) {
     return v == 100 ? 9 : v / 10;
 }
 
-void PrintKojinText(print::TCanvas &canvas, const TKojinSource &source, int classNo, int number) {
+void PrintKojinText(print::Canvas &canvas, const KojinSource &source, int classNo, int number) {
     if (classNo < 1 || classNo > 10 || number < 1 || number > 42) return;
     const int s = SlotOf(classNo, number);
     const std::string &name = source.Names.Names[s];
@@ -60,10 +60,10 @@ void PrintKojinText(print::TCanvas &canvas, const TKojinSource &source, int clas
     const TCalcTest &calc = source.Calc;
     const bool regular = calc.CalcTestId.TestKind == 0;
 
-    canvas.SetUnitScale(kKojinUnitX, kKojinUnitY);
-    print::TCanvasFont font = canvas.Font();
+    canvas.setUnitScale(kKojinUnitX, kKojinUnitY);
+    print::CanvasFont font = canvas.font();
     font.Colour = print::kBlack;
-    canvas.SetFont(font);
+    canvas.setFont(font);
 
     SetSize(canvas, 4);
     TextOutToTheEdge(canvas, 200, 40, source.EraText + "年度" + source.TestName + "テスト" + "個人結果");
@@ -72,31 +72,31 @@ void PrintKojinText(print::TCanvas &canvas, const TKojinSource &source, int clas
                      source.SchoolName + "  " + std::to_string(calc.CalcGrade) + "年" + std::to_string(classNo) + "組" +
                          std::to_string(number) + "番　" + name);
     SetSize(canvas, 2);
-    canvas.TextOut(100, 120, SubjectHeading());
-    canvas.TextOut(100, 150, "素点");
-    canvas.TextOut(100, 180, "平均");
+    canvas.textOut(100, 120, SubjectHeading());
+    canvas.textOut(100, 150, "素点");
+    canvas.textOut(100, 180, "平均");
 
     const int subjects = regular ? 9 : 5;
     for (int j = 0; j < subjects; ++j) {
         const std::uint8_t v = source.Scores.Score[s][j];
-        if (v <= 100) canvas.TextOut(165 + 50 * j, 150, FormatNumber("%3d", v));
+        if (v <= 100) canvas.textOut(165 + 50 * j, 150, FormatNumber("%3d", v));
         if (calc.HasScores[j] && calc.GradeCount[j] > 0)
-            canvas.TextOut(170 + 50 * j, 180,
+            canvas.textOut(170 + 50 * j, 180,
                            FormatNumber("###", static_cast<double>(calc.GradeSum[j]) / calc.GradeCount[j]));
     }
     const std::int32_t total5 = calc.Total5[s];
     if (total5 <= TCalcTest::kMaxTotal5) {
-        canvas.TextOut(606, 150, FormatNumber("%3d", total5));
-        canvas.TextOut(661, 150, FormatNumber("##.#", total5 / 5.0));
+        canvas.textOut(606, 150, FormatNumber("%3d", total5));
+        canvas.textOut(661, 150, FormatNumber("##.#", total5 / 5.0));
     }
     if (calc.GradeCnt5 > 0) {
         const double mean5 = static_cast<double>(calc.GradeSum5) / calc.GradeCnt5;
-        canvas.TextOut(606, 180, FormatNumber("###", mean5));
-        canvas.TextOut(661, 180, FormatNumber("##.#", mean5 / 5));
+        canvas.textOut(606, 180, FormatNumber("###", mean5));
+        canvas.textOut(661, 180, FormatNumber("##.#", mean5 / 5));
     }
-    canvas.TextOut(600, 1160, "※１９点以下はまとめてあります");
+    canvas.textOut(600, 1160, "※１９点以下はまとめてあります");
     TextOutToTheEdge(canvas, 600, 1200, source.SchoolName + source.SchoolSection);
-    canvas.SetUnitScale(1, 1);
+    canvas.setUnitScale(1, 1);
 }
 
 }  // namespace dorv

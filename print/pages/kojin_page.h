@@ -18,7 +18,7 @@ class TCalcTest;
 class TNameData;
 class TSotenData;
 
-struct TKojinSource {
+struct KojinSource {
     const TCalcTest &Calc;
     const TNameData &Names;  // the roster of Calc.CalcGrade
     const TSotenData &Scores;
@@ -35,7 +35,7 @@ inline constexpr double kKojinUnitX = 1400.0 / 297;
 inline constexpr double kKojinUnitY = 1100.0 / 209;
 
 // Where subject j's chart goes, in device pixels.
-print::TRect KojinChartRect(int subject);
+print::Rect KojinChartRect(int subject);
 // Whether subject j's chart is printed: the five core subjects always, the
 // others when the grade has scores in them.
 bool KojinPrintsChart(const TCalcTest &calc, int subject);
@@ -45,6 +45,6 @@ int KojinBand(const TSotenData &scores, int slot, int subject);
 
 // The text of one sheet; nothing for a free slot. Leaves the canvas at the
 // plain device scale.
-void PrintKojinText(print::TCanvas &canvas, const TKojinSource &source, int classNo, int number);
+void PrintKojinText(print::Canvas &canvas, const KojinSource &source, int classNo, int number);
 
 }  // namespace dorv

@@ -37,16 +37,16 @@ constexpr std::size_t kCondensedNameBytes = 2 * kLabelBytes - (kLabelBytes - kNa
 constexpr int kRatingColumn = 100;
 
 // Puts the selection back however the loading ends.
-class TSelectionKeeper {
+class SelectionKeeper {
 public:
-    TSelectionKeeper() : test_(SelectedTest), id_(TestId), term_(SelectedTerm) {}
-    ~TSelectionKeeper() {
+    SelectionKeeper() : test_(SelectedTest), id_(TestId), term_(SelectedTerm) {}
+    ~SelectionKeeper() {
         SelectedTest = test_;
         TestId = id_;
         SelectedTerm = term_;
     }
-    TSelectionKeeper(const TSelectionKeeper &) = delete;
-    TSelectionKeeper &operator=(const TSelectionKeeper &) = delete;
+    SelectionKeeper(const SelectionKeeper &) = delete;
+    SelectionKeeper &operator=(const SelectionKeeper &) = delete;
 
 private:
     std::uint8_t test_;
@@ -59,18 +59,18 @@ void SelectTest(std::uint8_t kind, std::uint8_t t) {
     TestId = {kind, t};
 }
 
-void LoadRegular(TKondanData &data, std::uint8_t t) {
+void LoadRegular(KondanData &data, std::uint8_t t) {
     SelectTest(0, t);
     data.RegularTests[t]->LoadTest(TestId, ClassCountOfGrade);
     CalcAllStats(*data.RegularTests[t], ClassCountOfGrade);
 }
 
-void LoadRatings(TKondanData &data, std::uint8_t k) {
+void LoadRatings(KondanData &data, std::uint8_t k) {
     SelectedTerm = k;
     data.TermRatings[k]->LoadHyotei(ClassCountOfGrade);
 }
 
-void LoadProficiency(TKondanData &data, std::uint8_t i) {
+void LoadProficiency(KondanData &data, std::uint8_t i) {
     SelectTest(1, i);
     TSotenData &test = *data.ProficiencyTests[i];
     // A proficiency test not held yet has no workbook: no scores, and the
@@ -88,14 +88,14 @@ void LoadProficiency(TKondanData &data, std::uint8_t i) {
 
 std::string Blanks(int n) { return RepeatChar(static_cast<std::uint8_t>(n), ' '); }
 
-void SetFont(print::TCanvas &canvas, std::string_view name, double size) {
-    print::TCanvasFont font = canvas.Font();
+void setFont(print::Canvas &canvas, std::string_view name, double size) {
+    print::CanvasFont font = canvas.font();
     font.Name = std::string(name);
     font.Size = size;
-    canvas.SetFont(font);
+    canvas.setFont(font);
 }
 
-void SetSize(print::TCanvas &canvas, double size) { SetFont(canvas, canvas.Font().Name, size); }
+void SetSize(print::Canvas &canvas, double size) { setFont(canvas, canvas.font().Name, size); }
 
 std::string Heading(int subjects) {
     std::string line = RepeatChar(9, kFullBlank);
@@ -104,14 +104,14 @@ std::string Heading(int subjects) {
 }
 
 // The box of subject b (0..8) with its top-left corner at (x, y).
-void DrawSubjectBox(print::TCanvas &canvas, const TKondanSource &source, int x, int y, int slot, int b) {
-    canvas.SetPenWidth(3);
-    canvas.SetBrushColour(print::kWhite);
-    canvas.Rectangle({x, y, x + 1800, y + 520});
-    canvas.Line(x + 320, y, x + 320, y + 520);
+void DrawSubjectBox(print::Canvas &canvas, const KondanSource &source, int x, int y, int slot, int b) {
+    canvas.setPenWidth(3);
+    canvas.setBrushColour(print::kWhite);
+    canvas.rectangle({x, y, x + 1800, y + 520});
+    canvas.line(x + 320, y, x + 320, y + 520);
 
     SetSize(canvas, 18);
-    canvas.TextOut(x + 10, y + 10, std::string(KyokaNames[b]));
+    canvas.textOut(x + 10, y + 10, std::string(KyokaNames[b]));
     const int term = source.Data.Term;
     for (int k = 1; k <= term; ++k) {
         const THyoteiData *ratings = source.Data.TermRatings[k].get();
@@ -130,37 +130,37 @@ void DrawSubjectBox(print::TCanvas &canvas, const TKondanSource &source, int x, 
         const std::string &label = source.Kanten.Koumoku[b][i - 1];
         if (label.empty()) continue;
         const int line = y + 10 + 80 * (i - 1);
-        canvas.TextOut(x + 340, line, label);
+        canvas.textOut(x + 340, line, label);
         for (int k = 1; k <= term; ++k) {
             const THyoteiData *ratings = source.Data.TermRatings[k].get();
             if (ratings == nullptr) continue;
             const std::uint8_t m = ratings->Hyotei[slot][b + 1].Kanten[i];
             if (m != THyoteiData::kEmpty)
-                canvas.TextOut(x + 1600 + 60 * (k - 1), line, ToFullWidth(std::string(1, static_cast<char>(m))));
+                canvas.textOut(x + 1600 + 60 * (k - 1), line, ToFullWidth(std::string(1, static_cast<char>(m))));
         }
     }
 }
 
 // Line 1 on white, line 2 on silver, the background white again after.
-void DrawTestLines(print::TCanvas &canvas, const std::string &label, const TSotenData &test, int slot, int subjects,
+void DrawTestLines(print::Canvas &canvas, const std::string &label, const TSotenData &test, int slot, int subjects,
                    int y1, int y2) {
-    canvas.SetBrushColour(print::kWhite);
+    canvas.setBrushColour(print::kWhite);
     if (cp932::width(label) <= kLabelBytes) {
-        canvas.TextOut(300, y1, KondanScoreLine(label, test, slot, subjects));
+        canvas.textOut(300, y1, KondanScoreLine(label, test, slot, subjects));
     } else {
         // The scores go where a label of the column's width would leave them.
-        const double room = canvas.TextWidth(Blanks(kLabelBytes));
+        const double room = canvas.textWidth(Blanks(kLabelBytes));
         TextOutCondensed(canvas, 300, y1, label, room);
-        canvas.TextOut(300 + static_cast<int>(std::ceil(room)), y1, KondanScoreLine("", test, slot, subjects));
+        canvas.textOut(300 + static_cast<int>(std::ceil(room)), y1, KondanScoreLine("", test, slot, subjects));
     }
-    canvas.SetBrushColour(print::kSilver);
-    canvas.TextOut(300, y2, KondanAverageLine(test, subjects));
-    canvas.SetBrushColour(print::kWhite);
+    canvas.setBrushColour(print::kSilver);
+    canvas.textOut(300, y2, KondanAverageLine(test, subjects));
+    canvas.setBrushColour(print::kWhite);
 }
 
 }  // namespace
 
-TKondanData::TKondanData() {
+KondanData::KondanData() {
     for (int t = 1; t <= 5; ++t) {
         RegularTests[t] = std::make_unique<TSotenData>();
         ProficiencyTests[t] = std::make_unique<TSotenData>();
@@ -168,15 +168,15 @@ TKondanData::TKondanData() {
     for (int k = 1; k <= 3; ++k) TermRatings[k] = std::make_unique<THyoteiData>();
 }
 
-TKondanData::~TKondanData() = default;
+KondanData::~KondanData() = default;
 
 int KondanRegularTestCount(int term) { return term <= 1 ? 2 : term == 2 ? 4 : 5; }
 
-void LoadKondanData(TKondanData &data, const std::function<void(int)> &progress) {
+void LoadKondanData(KondanData &data, const std::function<void(int)> &progress) {
     auto step = [&](int percent) {
         if (progress) progress(percent);
     };
-    TSelectionKeeper keep;
+    SelectionKeeper keep;
     data.Grade = SelectedGrade;
     data.Term = static_cast<std::uint8_t>(std::clamp<int>(SelectedTerm, 1, 3));
     step(0);
@@ -230,7 +230,7 @@ std::string KondanScoreLine(const std::string &label, const TSotenData &test, in
 }
 
 std::string KondanAverageLine(const TSotenData &test, int subjects) {
-    const TSubjStats &st = test.SubjStats;
+    const SubjectStats &st = test.SubjStats;
     std::string line = RepeatChar(6, kFullBlank) + "平均";
     for (int j = 0; j < subjects; ++j)
         line += st.SubjCount[j] > 0 ? FormatNumber("   %3.0f", static_cast<double>(st.SubjSum[j]) / st.SubjCount[j])
@@ -245,17 +245,17 @@ std::string KondanAverageLine(const TSotenData &test, int subjects) {
     return line;
 }
 
-void PrintKondanSheet(print::TCanvas &canvas, const TKondanSource &source, int classNo, int number) {
+void PrintKondanSheet(print::Canvas &canvas, const KondanSource &source, int classNo, int number) {
     if (classNo < 1 || classNo > 10 || number < 1 || number > 42) return;
     const int s = SlotOf(classNo, number);
     const std::string &name = source.Names.Names[s];
     if (name.empty()) return;
-    const TKondanData &data = source.Data;
+    const KondanData &data = source.Data;
 
-    SetFont(canvas, print::kMsPGothic, 24);
-    canvas.TextOut(1000, 200, KondanTitle(source.EraText, data.Term));
+    setFont(canvas, print::kMsPGothic, 24);
+    canvas.textOut(1000, 200, KondanTitle(source.EraText, data.Term));
     SetSize(canvas, 14);
-    canvas.TextOut(1800, 425,
+    canvas.textOut(1800, 425,
                    source.SchoolName + "  " + std::to_string(data.Grade) + "年" + std::to_string(classNo) + "組" +
                        std::to_string(number) + "番　" + name);
 
@@ -266,9 +266,9 @@ void PrintKondanSheet(print::TCanvas &canvas, const TKondanSource &source, int c
                            Box{2500, 800, 6}, Box{2500, 1340, 7}, Box{2500, 1880, 8}, Box{2500, 2420, 4}})
         DrawSubjectBox(canvas, source, box.x, box.y, s, box.subject);
 
-    SetFont(canvas, print::kMsGothic, 12);
+    setFont(canvas, print::kMsGothic, 12);
     int y = 3800;
-    canvas.TextOut(300, y, Heading(9));
+    canvas.textOut(300, y, Heading(9));
     const int regular = KondanRegularTestCount(data.Term);
     for (int t = 1; t <= regular; ++t) {
         const std::string label = KondanScoreLabel(source.Teiki.TestName[data.Grade][t], t == 5);
@@ -285,13 +285,13 @@ void PrintKondanSheet(print::TCanvas &canvas, const TKondanSource &source, int c
     // two lines, then the blank line above its heading.
     // A line reaches below its font's size: the print faces' ascent and
     // descent together come to about 1.08 of it.
-    const int lineHeight = static_cast<int>(std::lround(canvas.Font().Size * canvas.DpiY() / 72 * 1.1));
+    const int lineHeight = static_cast<int>(std::lround(canvas.font().Size * canvas.dpiY() / 72 * 1.1));
     int step = 300;
-    if (held > 0 && y + held * step + lineHeight > canvas.PageHeight()) {
-        step = std::max(lineHeight * 2, (canvas.PageHeight() - lineHeight - y) / held);
-        y = std::max(regularEnd + lineHeight, std::min(y, canvas.PageHeight() - lineHeight - held * step));
+    if (held > 0 && y + held * step + lineHeight > canvas.pageHeight()) {
+        step = std::max(lineHeight * 2, (canvas.pageHeight() - lineHeight - y) / held);
+        y = std::max(regularEnd + lineHeight, std::min(y, canvas.pageHeight() - lineHeight - held * step));
     }
-    canvas.TextOut(300, y, Heading(5));
+    canvas.textOut(300, y, Heading(5));
     for (int i = 1; i <= 5; ++i) {
         const TSotenData &test = *data.ProficiencyTests[i];
         if (test.SubjStats.Total5Count <= 0) continue;

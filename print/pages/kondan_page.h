@@ -2,7 +2,7 @@
 // student with the ratings and viewpoint marks of every term so far, the
 // regular tests of the year so far and the proficiency tests held.
 //
-// The sheet keeps a data set of its own (TKondanData), loaded for the
+// The sheet keeps a data set of its own (KondanData), loaded for the
 // selected grade and term; the loading moves the selection globals to name
 // each workbook and puts them back on every path, failures included.
 #pragma once
@@ -20,11 +20,11 @@ class TSotenData;
 class THyoteiData;
 class TNameData;
 class TKantenData;
-class TTestNameSet;
+class TestNameSet;
 
-struct TKondanData {
-    TKondanData();
-    ~TKondanData();
+struct KondanData {
+    KondanData();
+    ~KondanData();
     std::unique_ptr<TSotenData> RegularTests[6];      // [1..5]; those of the term so far are loaded
     std::unique_ptr<TSotenData> ProficiencyTests[6];  // [1..5]
     std::unique_ptr<THyoteiData> TermRatings[4];      // [1..3]; the terms up to Term are loaded
@@ -42,15 +42,15 @@ int KondanRegularTestCount(int term);
 // not exist is a test without scores). `progress` gets 0, 33, 66 and 100.
 // SelectedTest, TestId and SelectedTerm are as before afterwards, also when
 // a load raises.
-void LoadKondanData(TKondanData &data, const std::function<void(int)> &progress = {});
+void LoadKondanData(KondanData &data, const std::function<void(int)> &progress = {});
 
 // Everything one sheet reads.
-struct TKondanSource {
-    const TKondanData &Data;
+struct KondanSource {
+    const KondanData &Data;
     const TNameData &Names;
     const TKantenData &Kanten;
-    const TTestNameSet &Teiki;
-    const TTestNameSet &Jitsu;
+    const TestNameSet &Teiki;
+    const TestNameSet &Jitsu;
     std::string SchoolName;
     std::string EraText;  // the school year's era text
 };
@@ -69,6 +69,6 @@ std::string KondanScoreLine(const std::string &label, const TSotenData &test, in
 std::string KondanAverageLine(const TSotenData &test, int subjects);
 
 // One student's sheet on the current page; nothing for a free slot.
-void PrintKondanSheet(print::TCanvas &canvas, const TKondanSource &source, int classNo, int number);
+void PrintKondanSheet(print::Canvas &canvas, const KondanSource &source, int classNo, int number);
 
 }  // namespace dorv

@@ -14,14 +14,14 @@ int Classes(int classCount) { return std::clamp(classCount, 0, 10); }
 
 }  // namespace
 
-void PrintAllStudents(print::TCanvas &canvas, const TNameData &names, int classCount,
+void PrintAllStudents(print::Canvas &canvas, const TNameData &names, int classCount,
                       const std::function<void(int classNo, int number)> &sheet) {
     const int classes = Classes(classCount);
     bool first = true;
     for (int c = 1; c <= classes; ++c) {
         for (int n = 1; n <= 42; ++n) {
             if (names.Names[SlotOf(c, n)].empty()) continue;
-            if (!first) canvas.NewPage();
+            if (!first) canvas.newPage();
             first = false;
             sheet(c, n);
         }

@@ -18,7 +18,7 @@ class TNameData;
 // number) for every slot with a roster name, a new page between consecutive
 // sheets: one page per student, no page for a free slot, no blank page at
 // the end.
-void PrintAllStudents(print::TCanvas &canvas, const TNameData &names, int classCount,
+void PrintAllStudents(print::Canvas &canvas, const TNameData &names, int classCount,
                       const std::function<void(int classNo, int number)> &sheet);
 
 // Whether PrintAllStudents would print a sheet at all.

@@ -8,8 +8,8 @@
 namespace dorv {
 
 void CalcAllStats(TSotenData &scores, std::uint8_t classCount) {
-    TSubjStats &stats = scores.SubjStats;
-    stats = TSubjStats{};
+    SubjectStats &stats = scores.SubjStats;
+    stats = SubjectStats{};
     const int classes = std::min<int>(classCount, 10);
     for (int c = 1; c <= classes; ++c) {
         for (int n = 1; n <= kStudentsPerClass; ++n) {

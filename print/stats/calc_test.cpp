@@ -219,14 +219,14 @@ void TCalcTest::BuildRanks(const TNameData &names) {
     }
 }
 
-TGradeBinTable TCalcTest::MergeLowBins() const {
-    TGradeBinTable table;
+GradeBinTable TCalcTest::MergeLowBins() const {
+    GradeBinTable table;
     std::memcpy(table.Bins, GradeBin, sizeof table.Bins);
     dorv::MergeLowBins(table);
     return table;
 }
 
-void MergeLowBins(TGradeBinTable &table) {
+void MergeLowBins(GradeBinTable &table) {
     for (int j = 0; j < TCalcTest::kScoredSubjects; ++j) {
         const int pair = table.Bins[j][0] + table.Bins[j][1];
         const auto merged = static_cast<std::uint16_t>(pair == 1 ? 1 : pair / 2);

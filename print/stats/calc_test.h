@@ -22,7 +22,7 @@ class TNameData;
 class TSotenData;
 
 // Bands of every subject over the whole grade: [subject 0..11][band 0..9].
-struct TGradeBinTable {
+struct GradeBinTable {
     std::uint16_t Bins[12][10] = {};
 };
 
@@ -127,7 +127,7 @@ public:
 
     // GradeBin with bands 0 and 1 of every subject merged, for the charts of
     // the individual result sheet; GradeBin itself stays as it is.
-    TGradeBinTable MergeLowBins() const;
+    GradeBinTable MergeLowBins() const;
 
 private:
     void ClearTotals();
@@ -141,7 +141,7 @@ private:
 
 // Bands 0 and 1 of subjects 0..8 both become half their sum, or 1 when the
 // sum is 1; a second merge changes nothing.
-void MergeLowBins(TGradeBinTable &table);
+void MergeLowBins(GradeBinTable &table);
 
 // Population standard deviation from the count, total and total of squares,
 // in extended precision; 0 for a count of 0.

@@ -32,7 +32,7 @@ TfrmDispTutihyo *frmDispTutihyo = nullptr;
 namespace {
 
 // Rows 1..9 of the ratings grid: 英語 last.
-constexpr int kRowSubjects[TfrmDispHyotei::kSubjects] = {0, 1, 2, 3, 5, 6, 7, 8, 4};
+constexpr int kRowSubjects[DispHyoteiForm::kSubjects] = {0, 1, 2, 3, 5, 6, 7, 8, 4};
 
 struct KantenPlace {
     const char *grid;
@@ -43,7 +43,7 @@ struct KantenPlace {
 };
 
 // In the order of the keyboard.
-constexpr KantenPlace kKantenPlaces[TfrmDispHyotei::kSubjects] = {
+constexpr KantenPlace kKantenPlaces[DispHyoteiForm::kSubjects] = {
     {"sgrKokugo", "lblKokugo", 0, 48, 16, 8, 88},      {"sgrSugaku", "lblSugaku", 2, 48, 352, 8, 424},
     {"sgrShakai", "lblShakai", 1, 48, 184, 8, 256},    {"sgrRika", "lblRika", 3, 288, 16, 248, 88},
     {"sgrOngaku", "lblOngaku", 5, 288, 184, 248, 256}, {"sgrBijutsu", "lblBijutsu", 6, 288, 352, 248, 424},
@@ -109,7 +109,7 @@ QString FullWidthOf(const std::string &text) { return ToQString(ToFullWidth(text
 
 }  // namespace
 
-TfrmDispHyotei::TfrmDispHyotei(const Twin &twin, QWidget *parent) : Form(parent), twin_(twin) {
+DispHyoteiForm::DispHyoteiForm(const Twin &twin, QWidget *parent) : Form(parent), twin_(twin) {
     setObjectName(twin.objectName);
     setBorder(Border::Dialog);
     setWindowTitle(twin.caption);
@@ -184,14 +184,14 @@ TfrmDispHyotei::TfrmDispHyotei(const Twin &twin, QWidget *parent) : Form(parent)
     connect(sbtClass.down, &QToolButton::clicked, this, Guarded([this] { sbtClassDownClick(); }, this));
 }
 
-QString TfrmDispHyotei::TitleText() const {
+QString DispHyoteiForm::titleText() const {
     const std::size_t grade = SelectedGrade < GakunenFolders.size() ? SelectedGrade : 0;
     if (twin_.isYouroku) return ToQString(GakunenFolders[grade]) + "指導要録";
     const std::size_t term = SelectedTerm < HyoteiFileNames.size() ? SelectedTerm : 0;
     return ToQString(GakunenFolders[grade]) + ToQString(HyoteiFileNames[term]);
 }
 
-void TfrmDispHyotei::formShow() {
+void DispHyoteiForm::formShow() {
     move(20, 20);
     try {
         load();
@@ -201,7 +201,7 @@ void TfrmDispHyotei::formShow() {
         done(QDialog::Rejected);
         return;
     }
-    lblTitle->setText(TitleText());
+    lblTitle->setText(titleText());
     lblTitle->adjustSize();
     fillFixedTexts();
     curClass_ = 1;
@@ -209,7 +209,7 @@ void TfrmDispHyotei::formShow() {
     ShowStudent();
 }
 
-void TfrmDispHyotei::load() {
+void DispHyoteiForm::load() {
     BusyScope busy(frmWait);
     busy.progress(0);
     // Loaded aside and put in place only when every load succeeded, so a
@@ -242,7 +242,7 @@ void TfrmDispHyotei::load() {
     ClassCountOfGrade = classCount;
 }
 
-void TfrmDispHyotei::fillFixedTexts() {
+void DispHyoteiForm::fillFixedTexts() {
     sgrHyotei->setCell(0, 0, "教科");
     sgrHyotei->setCell(1, 0, "評定");
     for (int row = 1; row <= kSubjects; ++row) sgrHyotei->setCell(0, row, ToQString(KyokaNames[kRowSubjects[row - 1]]));
@@ -256,7 +256,7 @@ void TfrmDispHyotei::fillFixedTexts() {
     }
 }
 
-void TfrmDispHyotei::ShowStudent() {
+void DispHyoteiForm::ShowStudent() {
     const int slot = SlotOf(curClass_, curNumber_);
     lblNo->setText(QString::number(SelectedGrade) + "年" + QString::number(curClass_) + "組" +
                    QString::number(curNumber_) + "番");
@@ -279,7 +279,7 @@ void TfrmDispHyotei::ShowStudent() {
         }
 }
 
-void TfrmDispHyotei::sbtNumberDownClick() {
+void DispHyoteiForm::sbtNumberDownClick() {
     if (curClass_ < ClassCountOfGrade) {
         if (curNumber_ < kNumbers) {
             ++curNumber_;
@@ -293,7 +293,7 @@ void TfrmDispHyotei::sbtNumberDownClick() {
     ShowStudent();
 }
 
-void TfrmDispHyotei::sbtNumberUpClick() {
+void DispHyoteiForm::sbtNumberUpClick() {
     if (curClass_ > 1) {
         if (curNumber_ > 1) {
             --curNumber_;
@@ -307,17 +307,17 @@ void TfrmDispHyotei::sbtNumberUpClick() {
     ShowStudent();
 }
 
-void TfrmDispHyotei::sbtClassDownClick() {
+void DispHyoteiForm::sbtClassDownClick() {
     if (curClass_ < ClassCountOfGrade) ++curClass_;
     ShowStudent();
 }
 
-void TfrmDispHyotei::sbtClassUpClick() {
+void DispHyoteiForm::sbtClassUpClick() {
     if (curClass_ > 1) --curClass_;
     ShowStudent();
 }
 
 TfrmDispTutihyo::TfrmDispTutihyo(QWidget *parent)
-    : TfrmDispHyotei({"frmDispTutihyo", "通知票（評定・観点）", Qt::white, TKantenData::kTermWorkbook, 0}, parent) {}
+    : DispHyoteiForm({"frmDispTutihyo", "通知票（評定・観点）", Qt::white, TKantenData::kTermWorkbook, 0}, parent) {}
 
 }  // namespace dorv

@@ -29,7 +29,7 @@ struct SpinButtons {
     QToolButton *down = nullptr;
 };
 
-class TfrmDispHyotei : public Form {
+class DispHyoteiForm : public Form {
     Q_OBJECT
 
 public:
@@ -43,10 +43,10 @@ public:
     static constexpr int kSubjects = 9;
     static constexpr int kNumbers = 42;
 
-    explicit TfrmDispHyotei(const Twin &twin, QWidget *parent = nullptr);
+    explicit DispHyoteiForm(const Twin &twin, QWidget *parent = nullptr);
 
     // The title of the current selection.
-    QString TitleText() const;
+    QString titleText() const;
 
     // The student shown.
     std::uint8_t CurClass() const { return curClass_; }
@@ -91,7 +91,7 @@ private:
 };
 
 // The report card of the selected term.
-class TfrmDispTutihyo : public TfrmDispHyotei {
+class TfrmDispTutihyo : public DispHyoteiForm {
     Q_OBJECT
 
 public:

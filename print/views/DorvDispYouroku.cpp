@@ -14,6 +14,6 @@ const QColor kDesktop{0, 128, 128};
 }  // namespace
 
 TfrmDispYouroku::TfrmDispYouroku(QWidget *parent)
-    : TfrmDispHyotei({"frmDispYouroku", "frmDispYouroku", kDesktop, TKantenData::kRegisterWorkbook, 1}, parent) {}
+    : DispHyoteiForm({"frmDispYouroku", "frmDispYouroku", kDesktop, TKantenData::kRegisterWorkbook, 1}, parent) {}
 
 }  // namespace dorv

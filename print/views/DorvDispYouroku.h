@@ -5,7 +5,7 @@
 
 namespace dorv {
 
-class TfrmDispYouroku : public TfrmDispHyotei {
+class TfrmDispYouroku : public DispHyoteiForm {
     Q_OBJECT
 
 public:

@@ -33,8 +33,8 @@ constexpr ChartPlace kPlaces[TfrmDispDosu::kSubjects] = {
 constexpr int kProficiencySubjects = 5;
 
 std::string TestNameOfSelection() {
-    const TTestNameSet *names = TestId.TestKind != 0 ? static_cast<const TTestNameSet *>(CurJitsuTestName)
-                                                     : static_cast<const TTestNameSet *>(CurTeikiTestName);
+    const TestNameSet *names = TestId.TestKind != 0 ? static_cast<const TestNameSet *>(CurJitsuTestName)
+                                                    : static_cast<const TestNameSet *>(CurTeikiTestName);
     if (names == nullptr || SelectedGrade > 3 || SelectedTest > 5) return {};
     return names->TestName[SelectedGrade][SelectedTest];
 }
@@ -55,7 +55,7 @@ TfrmDispDosu::TfrmDispDosu(QWidget *parent) : Form(parent) {
     lblTitle->move(40, 8);
 
     for (int j = 0; j < kSubjects; ++j) {
-        auto *chart = new TDosuChart(QString::fromUtf8(kPlaces[j].title), this);
+        auto *chart = new DosuChart(QString::fromUtf8(kPlaces[j].title), this);
         chart->setObjectName(kPlaces[j].name);
         chart->move(kPlaces[j].left, kPlaces[j].top);
         charts_[j] = chart;
@@ -84,8 +84,8 @@ void TfrmDispDosu::FillCharts() {
                       "テスト　度数分布");
     lblTitle->adjustSize();
 
-    for (TDosuChart *chart : charts_) chart->clearSeries(0);
-    for (TDosuChart *chart : charts_) chart->clearSeries(1);
+    for (DosuChart *chart : charts_) chart->clearSeries(0);
+    for (DosuChart *chart : charts_) chart->clearSeries(1);
     if (const TCalcTest *calc = CurCalcTest) {
         for (int b = 0; b < TCalcTest::kBands; ++b)
             for (int j = 0; j < kSubjects; ++j)

@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace dorv {
 
-class TDosuChart;
+class DosuChart;
 
 class TfrmDispDosu : public Form {
     Q_OBJECT
@@ -29,25 +29,25 @@ public:
     void FillCharts();
 
     // Subject j's chart (0..8).
-    TDosuChart *chart(int subject) const { return charts_[subject]; }
+    DosuChart *chart(int subject) const { return charts_[subject]; }
 
     QLabel *lblTitle;
-    TDosuChart *chtDosuKokugo;
-    TDosuChart *chtDosuShakai;
-    TDosuChart *chtDosuSugaku;
-    TDosuChart *chtDosuRika;
-    TDosuChart *chtDosuEigo;
-    TDosuChart *chtDosuOngaku;
-    TDosuChart *chtDosuBijutsu;
-    TDosuChart *chtDosuHotai;
-    TDosuChart *chtDosuGika;
+    DosuChart *chtDosuKokugo;
+    DosuChart *chtDosuShakai;
+    DosuChart *chtDosuSugaku;
+    DosuChart *chtDosuRika;
+    DosuChart *chtDosuEigo;
+    DosuChart *chtDosuOngaku;
+    DosuChart *chtDosuBijutsu;
+    DosuChart *chtDosuHotai;
+    DosuChart *chtDosuGika;
     QPushButton *btnClose;
 
 protected:
     void formShow() override;
 
 private:
-    std::array<TDosuChart *, kSubjects> charts_{};
+    std::array<DosuChart *, kSubjects> charts_{};
 };
 
 extern TfrmDispDosu *frmDispDosu;

@@ -30,7 +30,7 @@ int Clamp(int series) { return series <= 0 ? 0 : 1; }
 
 }  // namespace
 
-TDosuChart::TDosuChart(const QString &title, QWidget *parent) : QChartView(parent) {
+DosuChart::DosuChart(const QString &title, QWidget *parent) : QChartView(parent) {
     auto *chart = new QChart;
     chart->setTitle(title);
     chart->setTitleFont(UiFont(kMsPMincho, kTitleFontPx));
@@ -87,25 +87,25 @@ TDosuChart::TDosuChart(const QString &title, QWidget *parent) : QChartView(paren
     sync();
 }
 
-TDosuChart::~TDosuChart() = default;
+DosuChart::~DosuChart() = default;
 
-void TDosuChart::clearSeries(int series) {
+void DosuChart::clearSeries(int series) {
     bars_[Clamp(series)].clear();
     changed();
 }
 
-void TDosuChart::addBar(int series, int position, int length) {
+void DosuChart::addBar(int series, int position, int length) {
     bars_[Clamp(series)].push_back({position, length});
     changed();
 }
 
-const std::vector<TDosuBar> &TDosuChart::bars(int series) const { return bars_[Clamp(series)]; }
+const std::vector<DosuBar> &DosuChart::bars(int series) const { return bars_[Clamp(series)]; }
 
-QString TDosuChart::title() const { return chart()->title(); }
+QString DosuChart::title() const { return chart()->title(); }
 
-std::string TDosuChart::Label() const { return title().toStdString(); }
+std::string DosuChart::label() const { return title().toStdString(); }
 
-void TDosuChart::changed() {
+void DosuChart::changed() {
     dirty_ = true;
     if (syncQueued_) return;
     syncQueued_ = true;
@@ -115,24 +115,24 @@ void TDosuChart::changed() {
     });
 }
 
-void TDosuChart::showEvent(QShowEvent *event) {
+void DosuChart::showEvent(QShowEvent *event) {
     sync();
     QChartView::showEvent(event);
 }
 
-void TDosuChart::sync() const {
+void DosuChart::sync() const {
     if (!dirty_) return;
     dirty_ = false;
     // One category per position, in the order the positions first came;
     // a later bar at a position replaces the earlier one of its series.
     std::vector<int> positions;
     for (const auto &series : bars_)
-        for (const TDosuBar &bar : series)
+        for (const DosuBar &bar : series)
             if (std::find(positions.begin(), positions.end(), bar.Position) == positions.end())
                 positions.push_back(bar.Position);
     std::vector<int> grade(positions.size(), 0), student(positions.size(), 0);
     for (int s = 0; s < 2; ++s)
-        for (const TDosuBar &bar : bars_[s]) {
+        for (const DosuBar &bar : bars_[s]) {
             const auto i = std::find(positions.begin(), positions.end(), bar.Position) - positions.begin();
             (s == 0 ? grade : student)[i] = bar.Length;
         }
@@ -192,7 +192,7 @@ void TDosuChart::sync() const {
     if (axesChanged) flat_.reset();
 }
 
-void TDosuChart::Paint(QPainter &painter, const QRectF &target) const {
+void DosuChart::paint(QPainter &painter, const QRectF &target) const {
     // The scene keeps the chart's screen geometry, so the print comes out as
     // the view draws it, only scaled; drawn flat, a page of charts is a
     // fraction of what the scene's own rendering writes.
@@ -200,10 +200,10 @@ void TDosuChart::Paint(QPainter &painter, const QRectF &target) const {
     // Laid out anew since (the view shown, say): the texts are elsewhere.
     if (flat_ != nullptr && flatPlotArea_ != chart()->plotArea()) flat_.reset();
     if (flat_ == nullptr) {
-        flat_ = std::make_unique<TFlatScene>(*scene());
+        flat_ = std::make_unique<FlatScene>(*scene());
         flatPlotArea_ = chart()->plotArea();
     }
-    flat_->Draw(painter, target, chart()->sceneBoundingRect());
+    flat_->draw(painter, target, chart()->sceneBoundingRect());
 }
 
 }  // namespace dorv

@@ -5,7 +5,7 @@
 // series 0 with its own colour and hatch. The same object is shown in the
 // frequency view and drawn into a printer rectangle by the individual
 // result sheet, so both show the same figures. The entry forms' chart
-// (input/dosu_chart.h) only looks alike: one series, never printed.
+// (input/entry_dosu_chart.h) only looks alike: one series, never printed.
 #pragma once
 
 #include "print/layer/qt_canvas.h"
@@ -25,27 +25,27 @@ class QValueAxis;
 
 namespace dorv {
 
-class TFlatScene;
+class FlatScene;
 
-struct TDosuBar {
+struct DosuBar {
     int Position = 0;  // on the left axis
     int Length = 0;    // on the bottom axis
-    bool operator==(const TDosuBar &) const = default;
+    bool operator==(const DosuBar &) const = default;
 };
 
-class TDosuChart : public QChartView, public print::TQtCanvasChart {
+class DosuChart : public QChartView, public print::QtCanvasChart {
     Q_OBJECT
 
 public:
     static constexpr int kWidth = 297;
     static constexpr int kHeight = 209;
 
-    explicit TDosuChart(const QString &title, QWidget *parent = nullptr);
-    ~TDosuChart() override;
+    explicit DosuChart(const QString &title, QWidget *parent = nullptr);
+    ~DosuChart() override;
 
     void clearSeries(int series);
     void addBar(int series, int position, int length);
-    const std::vector<TDosuBar> &bars(int series) const;
+    const std::vector<DosuBar> &bars(int series) const;
 
     QString title() const;
 
@@ -58,9 +58,9 @@ public:
     QBarCategoryAxis *leftAxis() const { return sync(), left_; }
     QValueAxis *bottomAxis() const { return sync(), bottom_; }
 
-    // print::TQtCanvasChart
-    std::string Label() const override;
-    void Paint(QPainter &painter, const QRectF &target) const override;
+    // print::QtCanvasChart
+    std::string label() const override;
+    void paint(QPainter &painter, const QRectF &target) const override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -70,7 +70,7 @@ private:
     void changed();
     void sync() const;
 
-    std::vector<TDosuBar> bars_[2];
+    std::vector<DosuBar> bars_[2];
     mutable bool dirty_ = false;
     bool syncQueued_ = false;
     QHorizontalStackedBarSeries *series_;
@@ -79,7 +79,7 @@ private:
     QBarCategoryAxis *left_;
     QValueAxis *bottom_;
     // What the scene draws, taken at the first print after a layout.
-    mutable std::unique_ptr<TFlatScene> flat_;
+    mutable std::unique_ptr<FlatScene> flat_;
     mutable QRectF flatPlotArea_;
 };
 

@@ -35,17 +35,17 @@ bool OnFixedGrid(QPointF p) { return std::floor(p.x() * 64) == p.x() * 64 && std
 
 }  // namespace
 
-TFlatScene::TFlatScene(const QGraphicsScene &scene) {
+FlatScene::FlatScene(const QGraphicsScene &scene) {
     for (QGraphicsItem *item : scene.items(Qt::AscendingOrder)) {
         // As render: items without content draw nothing, and a group only
         // its selection.
         if (item->flags() & QGraphicsItem::ItemHasNoContents) continue;
         if (item->type() == QGraphicsItemGroup::Type && !item->isSelected()) continue;
-        TFigure figure{TKind::Item, item, ClipOf(*item), {}};
-        if (item->type() == QGraphicsLineItem::Type) figure.kind = TKind::Line;
-        if (item->type() == QGraphicsRectItem::Type) figure.kind = TKind::Rect;
+        Figure figure{FigureKind::Item, item, clipOf(*item), {}};
+        if (item->type() == QGraphicsLineItem::Type) figure.kind = FigureKind::Line;
+        if (item->type() == QGraphicsRectItem::Type) figure.kind = FigureKind::Rect;
         if (item->type() == QGraphicsTextItem::Type) {
-            figure.kind = TKind::Text;
+            figure.kind = FigureKind::Text;
             const auto *text = static_cast<const QGraphicsTextItem *>(item);
             const QTextDocument *document = text->document();
             for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -68,7 +68,7 @@ TFlatScene::TFlatScene(const QGraphicsScene &scene) {
     }
 }
 
-int TFlatScene::ClipOf(const QGraphicsItem &item) {
+int FlatScene::clipOf(const QGraphicsItem &item) {
     std::vector<const QGraphicsItem *> owners;
     if (item.flags() & QGraphicsItem::ItemClipsToShape) owners.push_back(&item);
     for (const QGraphicsItem *p = item.parentItem(); p != nullptr; p = p->parentItem())
@@ -86,7 +86,7 @@ int TFlatScene::ClipOf(const QGraphicsItem &item) {
     return static_cast<int>(clips_.size() - 1);
 }
 
-void TFlatScene::Draw(QPainter &painter, const QRectF &target, const QRectF &source) const {
+void FlatScene::draw(QPainter &painter, const QRectF &target, const QRectF &source) const {
     painter.save();
     painter.setClipRect(target, Qt::IntersectClip);
     painter.setWorldTransform(QTransform()
@@ -95,7 +95,7 @@ void TFlatScene::Draw(QPainter &painter, const QRectF &target, const QRectF &sou
                                   .translate(-source.left(), -source.top()),
                               true);
     int clip = -1;
-    for (const TFigure &figure : figures_) {
+    for (const Figure &figure : figures_) {
         QGraphicsItem &item = *figure.item;
         // As render: hidden and fully transparent items draw nothing.
         if (!item.isVisible() || item.effectiveOpacity() <= 0) continue;
@@ -109,14 +109,14 @@ void TFlatScene::Draw(QPainter &painter, const QRectF &target, const QRectF &sou
         }
         QPointF origin;
         const bool flat = item.effectiveOpacity() >= 1 && OriginOf(item, origin);
-        switch (flat ? figure.kind : TKind::Item) {
-        case TKind::Line: {
+        switch (flat ? figure.kind : FigureKind::Item) {
+        case FigureKind::Line: {
             const auto &line = static_cast<const QGraphicsLineItem &>(item);
             painter.setPen(line.pen());
             painter.drawLine(line.line().translated(origin));
             break;
         }
-        case TKind::Rect: {
+        case FigureKind::Rect: {
             // The brush origin stays: the PDF engine lays a pattern from the
             // page's corner wherever the painter was moved.
             const auto &rect = static_cast<const QGraphicsRectItem &>(item);
@@ -125,15 +125,15 @@ void TFlatScene::Draw(QPainter &painter, const QRectF &target, const QRectF &sou
             painter.drawRect(rect.rect().translated(origin));
             break;
         }
-        case TKind::Text: DrawText(painter, figure, origin); break;
-        case TKind::Item: PaintItem(painter, item); break;
+        case FigureKind::Text: drawText(painter, figure, origin); break;
+        case FigureKind::Item: paintItem(painter, item); break;
         }
     }
     if (clip != -1) painter.restore();
     painter.restore();
 }
 
-void TFlatScene::DrawText(QPainter &painter, const TFigure &figure, QPointF origin) {
+void FlatScene::drawText(QPainter &painter, const Figure &figure, QPointF origin) {
     // Off the painter's grid the glyphs are placed from the item's origin,
     // as render does, or they would move by up to half a unit.
     const bool onGrid = OnFixedGrid(origin);
@@ -141,14 +141,14 @@ void TFlatScene::DrawText(QPainter &painter, const TFigure &figure, QPointF orig
         painter.save();
         painter.translate(origin);
     }
-    for (const TGlyphs &glyphs : figure.glyphs) {
+    for (const Glyphs &glyphs : figure.glyphs) {
         painter.setPen(glyphs.colour);
         painter.drawGlyphRun(onGrid ? origin : QPointF(), glyphs.run);
     }
     if (!onGrid) painter.restore();
 }
 
-void TFlatScene::PaintItem(QPainter &painter, QGraphicsItem &item) {
+void FlatScene::paintItem(QPainter &painter, QGraphicsItem &item) {
     QStyleOptionGraphicsItem option;
     option.state = item.isEnabled() ? QStyle::State_Enabled : QStyle::State_None;
     if (item.isSelected()) option.state |= QStyle::State_Selected;

@@ -16,7 +16,7 @@
 // glyphs of the texts; each drawing reads again whether an item is shown,
 // where it is and a line's or rectangle's figure, pen and brush. So a
 // chart's bars may change between drawings; a change of the items
-// themselves or of a text (a new layout of the axes) needs a new TFlatScene.
+// themselves or of a text (a new layout of the axes) needs a new FlatScene.
 #pragma once
 
 #include <QColor>
@@ -33,32 +33,32 @@ class QRectF;
 
 namespace dorv {
 
-class TFlatScene {
+class FlatScene {
 public:
-    explicit TFlatScene(const QGraphicsScene &scene);
+    explicit FlatScene(const QGraphicsScene &scene);
 
     // The scene's `source` rectangle drawn into `target`, stretched as
     // QGraphicsScene::render does with Qt::IgnoreAspectRatio.
-    void Draw(QPainter &painter, const QRectF &target, const QRectF &source) const;
+    void draw(QPainter &painter, const QRectF &target, const QRectF &source) const;
 
 private:
-    enum class TKind { Line, Rect, Text, Item };
-    struct TGlyphs {
+    enum class FigureKind { Line, Rect, Text, Item };
+    struct Glyphs {
         QGlyphRun run;  // positions from the item's origin
         QColor colour;
     };
-    struct TFigure {
-        TKind kind;
+    struct Figure {
+        FigureKind kind;
         QGraphicsItem *item;
         int clip;  // index into clips_, -1 for none
-        std::vector<TGlyphs> glyphs;
+        std::vector<Glyphs> glyphs;
     };
 
-    int ClipOf(const QGraphicsItem &item);
-    static void DrawText(QPainter &painter, const TFigure &figure, QPointF origin);
-    static void PaintItem(QPainter &painter, QGraphicsItem &item);
+    int clipOf(const QGraphicsItem &item);
+    static void drawText(QPainter &painter, const Figure &figure, QPointF origin);
+    static void paintItem(QPainter &painter, QGraphicsItem &item);
 
-    std::vector<TFigure> figures_;
+    std::vector<Figure> figures_;
     // In scene coordinates: the intersection of the shapes of an item's
     // clipping ancestors (and its own when it clips itself).
     std::vector<QPainterPath> clips_;

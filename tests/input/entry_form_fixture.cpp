@@ -54,7 +54,7 @@ EntrySchool::~EntrySchool() {
 }
 
 void EntrySchool::setClassCounts(int grade1, int grade2, int grade3) const {
-    WriteClassCountsXls(folder.Kihon("KurasuSu.xls"), grade1, grade2, grade3);
+    WriteClassCountsXls(folder.kihon("KurasuSu.xls"), grade1, grade2, grade3);
 }
 
 void EntrySchool::setTeacher(int kyoka) { teachers.Teacher[1].Kyoka = static_cast<std::uint8_t>(kyoka); }

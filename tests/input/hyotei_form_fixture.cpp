@@ -34,7 +34,7 @@ RatingSchool::RatingSchool() : EntrySchool(2) {
         roster.cells.push_back({"B" + std::to_string(slot + 1), name});
         roster.cells.push_back({"C" + std::to_string(slot + 1), sex});
     }
-    WriteXls(folder.Grade(kGrade, "名簿.xls"), {roster});
+    WriteXls(folder.grade(kGrade, "名簿.xls"), {roster});
 }
 
 RatingSchool::~RatingSchool() {
@@ -52,7 +52,7 @@ void RatingSchool::setKanten(const std::string &workbook, const std::map<int, st
                 if (!it->second[i].empty()) sheet.cells.push_back({"A" + std::to_string(i + 1), it->second[i]});
         book.push_back(sheet);
     }
-    WriteXls(folder.Kihon(workbook), book);
+    WriteXls(folder.kihon(workbook), book);
 }
 
 void RatingSchool::writeRatings(const std::filesystem::path &path,

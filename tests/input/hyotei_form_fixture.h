@@ -37,9 +37,9 @@ public:
     // `cells` by "Sheet!B2".
     void writeRatings(const std::filesystem::path &path, const std::map<std::string, std::string> &cells) const;
 
-    std::filesystem::path term() const { return folder.Grade(kGrade, "２学期評定.xls"); }
-    std::filesystem::path youroku() const { return folder.Grade(kGrade, "指導要録評定.xls"); }
-    std::filesystem::path naishin() const { return folder.Grade(kGrade, "２学期内申.xls"); }
+    std::filesystem::path term() const { return folder.grade(kGrade, "２学期評定.xls"); }
+    std::filesystem::path youroku() const { return folder.grade(kGrade, "指導要録評定.xls"); }
+    std::filesystem::path naishin() const { return folder.grade(kGrade, "２学期内申.xls"); }
 
     std::unique_ptr<TfrmSelectHyotei> selectHyotei;
     std::unique_ptr<TfrmSelectGakunen> selectGakunen;

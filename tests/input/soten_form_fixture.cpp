@@ -37,10 +37,10 @@ void SotenSchool::setRoster(const std::vector<Student> &students) const {
         data.cells.push_back({"B" + row, s.name});
         if (!s.sex.empty()) data.cells.push_back({"C" + row, s.sex});
     }
-    WriteXls(folder.Grade(kGrade, "名簿.xls"), {data});
+    WriteXls(folder.grade(kGrade, "名簿.xls"), {data});
 }
 
-Opening OpenForm(TfrmDorvInputSoten &form, SelectGridDialog &dialog, const std::function<void()> &steps) {
+Opening OpenForm(DorvInputSoten &form, SelectGridDialog &dialog, const std::function<void()> &steps) {
     return OpenWith(
         form, dialog,
         [&dialog] {
@@ -50,9 +50,9 @@ Opening OpenForm(TfrmDorvInputSoten &form, SelectGridDialog &dialog, const std::
         steps);
 }
 
-void TypeAndEnter(TfrmDorvInputSoten &form, const QString &text) { TypeAndEnter(*form.edtInput, text); }
+void TypeAndEnter(DorvInputSoten &form, const QString &text) { TypeAndEnter(*form.edtInput, text); }
 
-QColor GridPixel(TfrmDorvInputSoten &form, int col, int row, int dx, int dy) {
+QColor GridPixel(DorvInputSoten &form, int col, int row, int dx, int dy) {
     return GridPixel(*form.sgrInput, col, row, dx, dy);
 }
 

@@ -45,8 +45,8 @@ public:
 
     void setRoster(const std::vector<Student> &students) const;
 
-    std::filesystem::path regular() const { return folder.Grade(kGrade, "１学期期末テスト.xls"); }
-    std::filesystem::path proficiency() const { return folder.Grade(kGrade, "第２回実力テスト.xls"); }
+    std::filesystem::path regular() const { return folder.grade(kGrade, "１学期期末テスト.xls"); }
+    std::filesystem::path proficiency() const { return folder.grade(kGrade, "第２回実力テスト.xls"); }
 
     TTeikiTestName teikiNames;
     TJitsuTestName jitsuNames;
@@ -56,13 +56,13 @@ public:
 
 // One opening: chooses the grade and test of SotenSchool in `dialog`, runs
 // `steps` once `form` is up, closes a form the steps left open.
-Opening OpenForm(TfrmDorvInputSoten &form, SelectGridDialog &dialog, const std::function<void()> &steps);
+Opening OpenForm(DorvInputSoten &form, SelectGridDialog &dialog, const std::function<void()> &steps);
 
 // As a teacher: the text over the mirrored value, then Enter.
-void TypeAndEnter(TfrmDorvInputSoten &form, const QString &text);
+void TypeAndEnter(DorvInputSoten &form, const QString &text);
 
 // The form painted into an image, and the colour at a point of a cell of
 // its grid (`dx`, `dy` from the cell's top left corner).
-QColor GridPixel(TfrmDorvInputSoten &form, int col, int row, int dx, int dy);
+QColor GridPixel(DorvInputSoten &form, int col, int row, int dx, int dy);
 
 }  // namespace dorv::testing

@@ -81,8 +81,8 @@ protected:
         return testing::OpenWith(
             reg, *school.selectGakunen, [&] { testing::ChooseGrade(*school.selectGakunen); }, steps);
     }
-    void type(TfrmDorvInputHyoteiForm &f, const QString &text) { testing::TypeAndEnter(*f.edtInput, text); }
-    QStringList row(TfrmDorvInputHyoteiForm &f, int r) const {
+    void type(DorvInputHyoteiForm &f, const QString &text) { testing::TypeAndEnter(*f.edtInput, text); }
+    QStringList row(DorvInputHyoteiForm &f, int r) const {
         QStringList cells;
         for (int c = 3; c < f.sgrInput->colCount(); ++c) cells << f.sgrInput->cell(c, r);
         return cells;
@@ -463,7 +463,7 @@ namespace {
 TEST(RatingFormOnTheSampleSchool, OneEntryChangesOnlyItsCells) {
     RatingSchool school;
     const std::string command = "'" + (testing::BinDir() / "dorv-sample-school").string() + "' '" +
-                                school.folder.Root().string() + "' > /dev/null";
+                                school.folder.root().string() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const CellMap before = XlrdCells(school.term());
     TfrmDorvInputHyotei term;

@@ -54,8 +54,8 @@ class DorvInputFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(exeDir);
-        writeIni("[Work]\ndrive=" + school.Root().string() + "\n[School]\nName=みなと市立第一中学校\n");
-        WriteXls(school.Kihon("Shokuin.xls"), {{"Meibo",
+        writeIni("[Work]\ndrive=" + school.root().string() + "\n[School]\nName=みなと市立第一中学校\n");
+        WriteXls(school.kihon("Shokuin.xls"), {{"Meibo",
                                                 {{"A1", "職員番号"},
                                                  {"B1", "氏名"},
                                                  {"C1", "教科"},
@@ -81,7 +81,7 @@ protected:
             for (const char *sheet : {"1nen", "2nen", "3nen"})
                 sheets.push_back(
                     {sheet, {{"A1", "第1回"}, {"A2", "第2回"}, {"A3", "第3回"}, {"A4", "第4回"}, {"A5", "第5回"}}});
-            WriteXls(school.Kihon(file), sheets);
+            WriteXls(school.kihon(file), sheets);
         }
         wait = std::make_unique<TfrmWait>();
         frmWait = wait.get();
@@ -113,7 +113,7 @@ protected:
     }
 
     SchoolFolder school;
-    const std::filesystem::path exeDir = school.Root() / "bin";
+    const std::filesystem::path exeDir = school.root() / "bin";
     const testing::ScopedSeam<&SetExeDirSource> exeDirSource{[dir = exeDir.string() + "/"] { return dir; }};
     RecordingServices services;
     std::unique_ptr<TfrmWait> wait;
@@ -174,11 +174,11 @@ TEST_F(DorvInputStart, CaptionCarriesTheSchoolNameOfTheSettings) {
     services.login = "1001";
     RunModal(*main, [&] {
         EXPECT_EQ(main->windowTitle(), "成績処理Dorv入力 - みなと市立第一中学校");
-        EXPECT_EQ(WorkDrive, school.Root().string());
+        EXPECT_EQ(WorkDrive, school.root().string());
         main->done(0);
     });
     // Without a school name the default one; the drive still from the file.
-    writeIni("[Work]\ndrive=" + school.Root().string() + "\n");
+    writeIni("[Work]\ndrive=" + school.root().string() + "\n");
     RunModal(*main, [&] {
         EXPECT_EQ(main->windowTitle(), "成績処理Dorv入力 - ノルベ市立中学校");
         main->done(0);
@@ -188,7 +188,7 @@ TEST_F(DorvInputStart, CaptionCarriesTheSchoolNameOfTheSettings) {
 TEST_F(DorvInputStart, FailureToLoadTheMasterDataEndsTheProgramWithTheErrorBox) {
     services.login = "1001";
     for (const char *file : {"TeikiTestName.xls", "JitsuTestName.xls", "Shokuin.xls"}) {
-        std::filesystem::remove(school.Kihon(file));
+        std::filesystem::remove(school.kihon(file));
         services.errors.clear();
         const auto run = RunModal(*main, [&] { main->done(0); });
         EXPECT_FALSE(run.wasOpen) << file;

@@ -115,7 +115,7 @@ TEST_F(NaishinForm, AFullGradeIsCountedWithoutOverflow) {
         roster.cells.push_back({"C" + row, slot % 2 ? "男" : "女"});
         marks.cells.push_back({"D" + row, slot <= 300 ? "5" : "4"});
     }
-    WriteXls(school.folder.Grade(RatingSchool::kGrade, "名簿.xls"), {roster});
+    WriteXls(school.folder.grade(RatingSchool::kGrade, "名簿.xls"), {roster});
     WriteXls(school.naishin(), {marks});
     const Opening o = open([&] {
         EXPECT_EQ(form.sgrInputNaishin->rowCount(), 421);

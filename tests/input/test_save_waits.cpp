@@ -81,7 +81,7 @@ std::function<Opening(const std::function<void()> &)> openingThrough(Form &form,
 }
 
 // Two rows of a rating form typed from the first student on.
-std::function<void()> typeRatings(TfrmDorvInputHyoteiForm &f, const char *first, const char *second) {
+std::function<void()> typeRatings(DorvInputHyoteiForm &f, const char *first, const char *second) {
     return [&f, first, second] {
         f.sgrInput->setCurrentCell(3, 1);
         testing::TypeAndEnter(*f.edtInput, first);
@@ -149,7 +149,7 @@ TEST_F(SaveWaits, RawScoreForms) {
     testing::WriteXls(school.proficiency(), {{"Data", {{"A1", "番号"}, {"B2", "33"}, {"D3", "20"}}}});
     TfrmDorvInputTeiki teiki;
     TfrmDorvInputJitsu jitsu;
-    const auto typeInto = [](TfrmDorvInputSoten &f) {
+    const auto typeInto = [](DorvInputSoten &f) {
         return [&f] {
             f.sgrInput->setRow(1);  // each opening starts where the last one ended
             testing::TypeAndEnter(f, "81");

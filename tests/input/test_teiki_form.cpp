@@ -7,7 +7,7 @@
 #include "modal.h"
 
 #include "input/DorvInputTeiki.h"
-#include "input/dosu_chart.h"
+#include "input/entry_dosu_chart.h"
 
 #include "dialogs/DorvInputWait.h"
 #include "dialogs/DorvSelectTeiki.h"
@@ -291,7 +291,7 @@ TEST_F(TeikiForm, AveragesAndChartFollowTheCurrentRow) {
         EXPECT_EQ(form.lblMeans->text(), "学級平均：61.1");
         EXPECT_EQ(form.lblGMean->text(), "学年平均：55.5");    // 1222 / 22 = 55.545...
         const int bands[10] = {4, 1, 1, 1, 1, 1, 2, 1, 8, 2};  // 0, 5, 0, 1 | ... | 95 and 100 share the top band
-        DosuChart &chart = *form.chtDosu;
+        EntryDosuChart &chart = *form.chtDosu;
         ASSERT_EQ(chart.barCount(), 10);
         for (int i = 0; i < 10; ++i) {
             EXPECT_EQ(chart.barPosition(i), 10 * i + 5) << i;

@@ -69,12 +69,12 @@ QString Ppd(const CupsPrinter &printer) {
 
 }  // namespace
 
-CupsSandbox &CupsSandbox::Get() {
+CupsSandbox &CupsSandbox::get() {
     static CupsSandbox sandbox;
     return sandbox;
 }
 
-QString CupsSandbox::Socket() const { return root_.filePath("cups.sock"); }
+QString CupsSandbox::socket() const { return root_.filePath("cups.sock"); }
 
 CupsSandbox::CupsSandbox() {
     if (::geteuid() != 0) {
@@ -115,7 +115,7 @@ PreserveJobFiles Yes
 </Policy>
 DefaultPolicy default
 )")
-                             .arg(Socket());
+                             .arg(socket());
     const QString files =
         QString(R"(ServerRoot %1
 RequestRoot %2
@@ -159,7 +159,7 @@ SystemGroup root
         problem_ = "cupsd could not be started";
         return;
     }
-    qputenv("CUPS_SERVER", Socket().toLocal8Bit());
+    qputenv("CUPS_SERVER", socket().toLocal8Bit());
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
     for (int waited = 0;; waited += 100) {
@@ -171,7 +171,7 @@ SystemGroup root
                                                                             : QByteArray("is it installed?"));
             return;
         }
-        if (QFileInfo::exists(Socket()) && Run("/usr/bin/lpstat", {"-r"})) break;
+        if (QFileInfo::exists(socket()) && run("/usr/bin/lpstat", {"-r"})) break;
         if (waited >= kStartMs) {
             problem_ = "cupsd did not answer";
             return;
@@ -191,10 +191,10 @@ CupsSandbox::~CupsSandbox() {
     ::waitpid(pid_, nullptr, 0);
 }
 
-bool CupsSandbox::Run(const QString &program, const QStringList &arguments) const {
+bool CupsSandbox::run(const QString &program, const QStringList &arguments) const {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, QStringList{"-h", Socket()} + arguments);
+    process.start(program, QStringList{"-h", socket()} + arguments);
     if (!process.waitForFinished(kCommandMs)) {
         process.kill();
         process.waitForFinished(kCommandMs);
@@ -203,27 +203,27 @@ bool CupsSandbox::Run(const QString &program, const QStringList &arguments) cons
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-bool CupsSandbox::Enable(const QString &printer, bool enable) {
-    return Run(enable ? "/usr/sbin/cupsenable" : "/usr/sbin/cupsdisable", {printer});
+bool CupsSandbox::enable(const QString &printer, bool enable) {
+    return run(enable ? "/usr/sbin/cupsenable" : "/usr/sbin/cupsdisable", {printer});
 }
 
-bool CupsSandbox::Add(const CupsPrinter &printer) {
+bool CupsSandbox::add(const CupsPrinter &printer) {
     // The scheduler deletes a removed printer's PPD: each addition brings
     // its own.
     const QString ppd = root_.filePath(printer.name + "-added.ppd");
     return Write(ppd, Ppd(printer)) &&
-           Run("/usr/sbin/lpadmin", {"-p", printer.name, "-v", "file:///dev/null", "-P", ppd, "-E"});
+           run("/usr/sbin/lpadmin", {"-p", printer.name, "-v", "file:///dev/null", "-P", ppd, "-E"});
 }
 
-bool CupsSandbox::Remove(const QString &printer) { return Run("/usr/sbin/lpadmin", {"-x", printer}); }
+bool CupsSandbox::remove(const QString &printer) { return run("/usr/sbin/lpadmin", {"-x", printer}); }
 
-bool CupsSandbox::MakeDefault(const QString &printer) { return Run("/usr/sbin/lpadmin", {"-d", printer}); }
+bool CupsSandbox::makeDefault(const QString &printer) { return run("/usr/sbin/lpadmin", {"-d", printer}); }
 
-bool CupsSandbox::Accept(const QString &printer, bool accept) {
-    return Run(accept ? "/usr/sbin/cupsaccept" : "/usr/sbin/cupsreject", {printer});
+bool CupsSandbox::accept(const QString &printer, bool accept) {
+    return run(accept ? "/usr/sbin/cupsaccept" : "/usr/sbin/cupsreject", {printer});
 }
 
-QStringList CupsSandbox::Documents() const {
+QStringList CupsSandbox::documents() const {
     const QDir spool(root_.filePath("spool"));
     QStringList paths;
     for (const QString &name : spool.entryList({"d*"}, QDir::Files, QDir::Name)) paths << spool.filePath(name);

@@ -24,31 +24,31 @@ struct CupsPrinter {
 class CupsSandbox {
 public:
     // The scheduler of this program, started at the first call.
-    static CupsSandbox &Get();
+    static CupsSandbox &get();
     ~CupsSandbox();
     CupsSandbox(const CupsSandbox &) = delete;
     CupsSandbox &operator=(const CupsSandbox &) = delete;
 
     // Empty when the scheduler answers; otherwise why it does not.
-    QString Problem() const { return problem_; }
+    QString problem() const { return problem_; }
 
     // The client commands of CUPS against this scheduler; true on success.
-    bool MakeDefault(const QString &printer);
-    bool Accept(const QString &printer, bool accept);
+    bool makeDefault(const QString &printer);
+    bool accept(const QString &printer, bool accept);
     // cupsenable / cupsdisable: a stopped printer still takes jobs and
     // holds them.
-    bool Enable(const QString &printer, bool enable);
+    bool enable(const QString &printer, bool enable);
     // Adds `printer` (again), accepting and started, or removes it.
-    bool Add(const CupsPrinter &printer);
-    bool Remove(const QString &printer);
+    bool add(const CupsPrinter &printer);
+    bool remove(const QString &printer);
     // The documents the scheduler has taken so far (it keeps them), oldest
     // first.
-    QStringList Documents() const;
+    QStringList documents() const;
 
 private:
     CupsSandbox();
-    bool Run(const QString &program, const QStringList &arguments) const;
-    QString Socket() const;
+    bool run(const QString &program, const QStringList &arguments) const;
+    QString socket() const;
 
     QTemporaryDir root_;
     pid_t pid_ = -1;

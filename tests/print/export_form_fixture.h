@@ -64,19 +64,19 @@ protected:
         std::filesystem::remove_all(school);
     }
 
-    void SelectTerm(int grade, int term) {
+    void selectTerm(int grade, int term) {
         EXPECT_TRUE(PressAndAct(menu.btnSelectHyotei, hyotei, [&] {
             hyotei.sgrHyoteiName->setCurrentCell(grade - 1, term);
             hyotei.btnOK->click();
         }));
     }
-    void SelectRegister(int grade) {
+    void selectRegister(int grade) {
         EXPECT_TRUE(PressAndAct(menu.btnSelectYouroku, gakunen, [&] {
             gakunen.rgrGakunen->button(grade - 1)->click();
             gakunen.btnOK->click();
         }));
     }
-    std::filesystem::path GradeFile(int grade, const std::string &name) const {
+    std::filesystem::path gradeFile(int grade, const std::string &name) const {
         return school / "Dorv/Data" / std::string(GakunenFolders[grade]) / name;
     }
 

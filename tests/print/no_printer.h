@@ -7,14 +7,14 @@
 
 namespace dorv::testing {
 
-class NoPrinterSystem : public print::TPrintSystem {
+class NoPrinterSystem : public print::PrintingSystem {
 public:
-    QString DefaultPrinter() override { return {}; }
-    bool HasPrinters() override { return false; }
+    QString defaultPrinter() override { return {}; }
+    bool hasPrinters() override { return false; }
     // With no printer there is nothing to hand a job to; a job that tries
     // anyway is refused loudly.
-    print::TSubmission Submit(const QString &, const QString &, const QString &) override {
-        return {print::TSubmission::Refused, "no printer in this test"};
+    print::Submission submit(const QString &, const QString &, const QString &) override {
+        return {print::Submission::Refused, "no printer in this test"};
     }
 };
 

@@ -23,7 +23,7 @@ struct OneSheetCase {
 };
 
 // Types each case and presses "印刷実行", in order.
-inline void ExpectOneSheetCases(TStudentSheetForm &form, const SamplePrintSandbox &sandbox,
+inline void ExpectOneSheetCases(StudentSheetForm &form, const SamplePrintSandbox &sandbox,
                                 std::initializer_list<OneSheetCase> cases) {
     for (const auto &c : cases) {
         form.edtClass->setText(c.classText);
@@ -31,7 +31,7 @@ inline void ExpectOneSheetCases(TStudentSheetForm &form, const SamplePrintSandbo
         form.btnPrintOne->click();
         EXPECT_EQ(sandbox.services.messages.size(), c.messages) << c.classText << " " << c.numberText;
         EXPECT_EQ(sandbox.services.errors.size(), c.errors) << c.classText << " " << c.numberText;
-        EXPECT_EQ(sandbox.Pdfs().size(), c.pdfs) << c.classText << " " << c.numberText;
+        EXPECT_EQ(sandbox.pdfs().size(), c.pdfs) << c.classText << " " << c.numberText;
     }
 }
 

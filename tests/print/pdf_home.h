@@ -21,10 +21,10 @@ public:
     PdfHome(const PdfHome &) = delete;
     PdfHome &operator=(const PdfHome &) = delete;
 
-    bool Ready() const { return home_.isValid(); }
-    QString File(const QString &name) const { return home_.filePath(name); }
+    bool ready() const { return home_.isValid(); }
+    QString file(const QString &name) const { return home_.filePath(name); }
     // The PDFs written so far, by name.
-    QStringList Pdfs() const {
+    QStringList pdfs() const {
         const QDir out(home_.filePath("Documents/Dorv"));
         QStringList paths;
         for (const QString &name : out.entryList({"*.pdf"}, QDir::Files, QDir::Name)) paths << out.filePath(name);

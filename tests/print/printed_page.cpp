@@ -16,7 +16,7 @@ namespace {
 
 bool Blank(std::string_view c) { return c == " " || c == "　"; }
 
-std::string Key(const print::TCanvasFont &font, std::string_view utf8) {
+std::string Key(const print::CanvasFont &font, std::string_view utf8) {
     std::ostringstream key;
     key << font.Name << '\0' << font.Size << (font.FixedPitch ? 'F' : 'P') << (font.Bold ? 'B' : 'N') << '\0' << utf8;
     return key.str();
@@ -37,11 +37,11 @@ PrintFonts::PrintFonts() : printer_(QPrinter::HighResolution) {
     printer_.setOutputFormat(QPrinter::PdfFormat);
 }
 
-print::TTextMeasure PrintFonts::Measure() {
-    return [this](const print::TCanvasFont &font, std::string_view utf8) { return Width(font, utf8); };
+print::TextMeasure PrintFonts::measure() {
+    return [this](const print::CanvasFont &font, std::string_view utf8) { return width(font, utf8); };
 }
 
-double PrintFonts::Width(const print::TCanvasFont &font, std::string_view utf8) {
+double PrintFonts::width(const print::CanvasFont &font, std::string_view utf8) {
     const std::string key = Key(font, utf8);
     const auto found = widths_.find(key);
     if (found != widths_.end()) return found->second;
@@ -50,17 +50,17 @@ double PrintFonts::Width(const print::TCanvasFont &font, std::string_view utf8) 
     return width;
 }
 
-double PrintFonts::Height(const print::TCanvasFont &font) {
-    const print::TQtFont qtFont = print::CanvasQFont(printer_, font);
+double PrintFonts::height(const print::CanvasFont &font) {
+    const print::QtFont qtFont = print::CanvasQFont(printer_, font);
     return QFontMetricsF(qtFont.font, &printer_).height() * qtFont.scale;
 }
 
-PrintedText PrintFonts::Place(const print::TCanvasOp &op) {
+PrintedText PrintFonts::place(const print::CanvasOp &op) {
     PrintedText t;
     t.op = op;
     const double x = op.X * op.ScaleX;
     t.top = op.Y * op.ScaleY;
-    t.bottom = t.top + Height(op.Font) * op.ScaleY;
+    t.bottom = t.top + height(op.Font) * op.ScaleY;
     const auto chars = cp932::chars(op.Text);
     std::string prefix;
     bool inked = false;
@@ -70,10 +70,10 @@ PrintedText PrintFonts::Place(const print::TCanvasOp &op) {
             continue;
         }
         PrintedWord word;
-        word.left = x + Width(op.Font, prefix) * op.ScaleX;
+        word.left = x + width(op.Font, prefix) * op.ScaleX;
         while (i < chars.size() && !Blank(chars[i])) word.text += chars[i++];
         prefix += word.text;
-        word.right = x + Width(op.Font, prefix) * op.ScaleX;
+        word.right = x + width(op.Font, prefix) * op.ScaleX;
         if (!inked) t.left = word.left;
         inked = true;
         t.right = word.right;
@@ -83,9 +83,9 @@ PrintedText PrintFonts::Place(const print::TCanvasOp &op) {
     return t;
 }
 
-std::vector<PrintedText> PlacedTexts(PrintFonts &fonts, const print::TRecordingCanvas &canvas, int page) {
+std::vector<PrintedText> PlacedTexts(PrintFonts &fonts, const print::RecordingCanvas &canvas, int page) {
     std::vector<PrintedText> out;
-    for (const auto &op : canvas.Texts(page)) out.push_back(fonts.Place(op));
+    for (const auto &op : canvas.texts(page)) out.push_back(fonts.place(op));
     return out;
 }
 
@@ -117,13 +117,13 @@ std::map<std::string, std::string> UnderHeadings(const std::vector<PrintedWord> 
     if (heading.empty()) return under;
     for (const PrintedWord &w : row) {
         const auto column = std::find_if(heading.begin(), heading.end(), [&](const PrintedWord &h) {
-            return w.Centre() >= h.left && w.Centre() <= h.right;
+            return w.centre() >= h.left && w.centre() <= h.right;
         });
         if (column != heading.end()) {
             std::string &slot = under[column->text];
             // Two words under one heading are one too many.
             slot = slot.empty() ? w.text : slot + "|" + w.text;
-        } else if (w.Centre() > heading.front().left) {
+        } else if (w.centre() > heading.front().left) {
             strays.push_back(w.text);
         }
     }

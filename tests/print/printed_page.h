@@ -18,11 +18,11 @@ namespace dorv::testing {
 struct PrintedWord {
     std::string text;
     double left = 0, right = 0;
-    double Centre() const { return (left + right) / 2; }
+    double centre() const { return (left + right) / 2; }
 };
 
 struct PrintedText {
-    print::TCanvasOp op;
+    print::CanvasOp op;
     // From the left of its first inked character to the right of its last,
     // and the font's height down from the top; empty (left == right) for a
     // text of blanks.
@@ -36,21 +36,21 @@ public:
     PrintFonts(const PrintFonts &) = delete;
     PrintFonts &operator=(const PrintFonts &) = delete;
 
-    // For TRecordingCanvas::SetTextMeasure: the canvas then lays its sheets
+    // For RecordingCanvas::setTextMeasure: the canvas then lays its sheets
     // out with the widths the print job's canvas measures.
-    print::TTextMeasure Measure();
-    double Width(const print::TCanvasFont &font, std::string_view utf8);
-    PrintedText Place(const print::TCanvasOp &op);
+    print::TextMeasure measure();
+    double width(const print::CanvasFont &font, std::string_view utf8);
+    PrintedText place(const print::CanvasOp &op);
 
 private:
-    double Height(const print::TCanvasFont &font);
+    double height(const print::CanvasFont &font);
 
     QPrinter printer_;
     std::map<std::string, double> widths_;
 };
 
 // The texts of one page, placed.
-std::vector<PrintedText> PlacedTexts(PrintFonts &fonts, const print::TRecordingCanvas &canvas, int page);
+std::vector<PrintedText> PlacedTexts(PrintFonts &fonts, const print::RecordingCanvas &canvas, int page);
 
 // What is wrong on a page, one line each: a text whose ink leaves the
 // printable area (0, 0) to (width, height), two texts whose ink boxes meet.

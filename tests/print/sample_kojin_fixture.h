@@ -26,12 +26,12 @@ class SampleKojinTest : public ::testing::Test, protected StatisticsGlobals {
 protected:
     // The form on `today`, with the statistics of test `id` of `grade`;
     // `change` alters the sample school before anything is read.
-    void Open(QDate today, int grade, TTestId id,
+    void open(QDate today, int grade, TTestId id,
               const std::function<void(const std::filesystem::path &)> &change = {}) {
         if (!toPrinter_) noPrinter_ = std::make_unique<NoPrinterScope>();
         sandbox_ = std::make_unique<SamplePrintSandbox>(today);
-        ASSERT_TRUE(sandbox_->Ready());
-        if (change) change(sandbox_->Drive());
+        ASSERT_TRUE(sandbox_->ready());
+        if (change) change(sandbox_->drive());
         teiki_.LoadTestNames();
         jitsu_.LoadTestNames();
         frmWait = &wait_;
@@ -52,9 +52,9 @@ protected:
         sandbox_.reset();
         noPrinter_.reset();
     }
-    QStringList Pdfs() const { return sandbox_->Pdfs(); }
+    QStringList pdfs() const { return sandbox_->pdfs(); }
 
-    // A test of the jobs that go to a printer sets it before Open().
+    // A test of the jobs that go to a printer sets it before open().
     bool toPrinter_ = false;
     std::unique_ptr<NoPrinterScope> noPrinter_;
     std::unique_ptr<SamplePrintSandbox> sandbox_;

@@ -22,10 +22,10 @@ namespace dorv::testing {
 class SampleKondanTest : public ::testing::Test, protected KondanGlobals {
 protected:
     // The form on `today` for test `id` of `term`.
-    void Open(QDate today, int term, TTestId id) {
+    void open(QDate today, int term, TTestId id) {
         if (!toPrinter_) noPrinter_ = std::make_unique<NoPrinterScope>();
         sandbox_ = std::make_unique<SamplePrintSandbox>(today);
-        ASSERT_TRUE(sandbox_->Ready());
+        ASSERT_TRUE(sandbox_->ready());
         names_->Grade = 1;
         SelectedGrade = 1;
         SelectedTerm = static_cast<std::uint8_t>(term);
@@ -40,9 +40,9 @@ protected:
         sandbox_.reset();
         noPrinter_.reset();
     }
-    QStringList Pdfs() const { return sandbox_->Pdfs(); }
+    QStringList pdfs() const { return sandbox_->pdfs(); }
 
-    // A test of the jobs that go to a printer sets it before Open().
+    // A test of the jobs that go to a printer sets it before open().
     bool toPrinter_ = false;
     std::unique_ptr<NoPrinterScope> noPrinter_;
     std::unique_ptr<SamplePrintSandbox> sandbox_;

@@ -25,7 +25,7 @@ public:
     explicit SamplePrintSandbox(QDate today) : services(today) {
         const std::string command =
             BinDir().string() + "/dorv-sample-school '" + drive_.path().toStdString() + "' > /dev/null";
-        ready_ = drive_.isValid() && home_.Ready() && std::system(command.c_str()) == 0;
+        ready_ = drive_.isValid() && home_.ready() && std::system(command.c_str()) == 0;
         WorkDrive = drive_.path().toStdString();
         SchoolName = "ノルベ市立中学校";
         SchoolSection = "学習指導部";
@@ -33,16 +33,16 @@ public:
     SamplePrintSandbox(const SamplePrintSandbox &) = delete;
     SamplePrintSandbox &operator=(const SamplePrintSandbox &) = delete;
 
-    bool Ready() const { return ready_; }
+    bool ready() const { return ready_; }
     // The folder the work drive points at.
-    std::filesystem::path Drive() const { return drive_.path().toStdString(); }
+    std::filesystem::path drive() const { return drive_.path().toStdString(); }
     // The data folder of a grade ("１年生" for 1).
-    QString GradeFolder(int grade) const {
+    QString gradeFolder(int grade) const {
         return QDir(drive_.path())
             .filePath(QString("Dorv/Data/") + QString::fromStdString(std::string(GakunenFolders[grade])));
     }
-    QString HomeFile(const QString &name) const { return home_.File(name); }
-    QStringList Pdfs() const { return home_.Pdfs(); }
+    QString homeFile(const QString &name) const { return home_.file(name); }
+    QStringList pdfs() const { return home_.pdfs(); }
 
     RecordingServices services;
 

@@ -89,7 +89,7 @@ protected:
         CurJitsuTestName = nullptr;
     }
 
-    static void Select(int grade, int test, int kind) {
+    static void select(int grade, int test, int kind) {
         SelectedGrade = static_cast<std::uint8_t>(grade);
         SelectedTest = static_cast<std::uint8_t>(test);
         TestId = {static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(test)};
@@ -112,7 +112,7 @@ TEST_F(SampleSchool, CalculateAgreesWithAnIndependentReading) {
     const Case cases[] = {{1, 1, 0}, {2, 2, 0}, {3, 1, 0}, {1, 1, 1}, {2, 1, 1}, {3, 4, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "grade " << c.grade << " test " << c.test << " kind " << c.kind);
-        Select(c.grade, c.test, c.kind);
+        select(c.grade, c.test, c.kind);
         auto calc = std::make_unique<TCalcTest>();
         calc->Calculate();
         auto ref = Reference(drive / "Dorv" / "Data", c.grade, c.test, c.kind);
@@ -158,7 +158,7 @@ TEST_F(SampleSchool, CalculateAgreesWithAnIndependentReading) {
 }
 
 TEST_F(SampleSchool, FailedCalculateLeavesTheSharedDataAsItWas) {
-    Select(1, 1, 0);
+    select(1, 1, 0);
     auto calc = std::make_unique<TCalcTest>();
     calc->Calculate();
     const std::uint8_t classCount = ClassCountOfGrade;
@@ -170,7 +170,7 @@ TEST_F(SampleSchool, FailedCalculateLeavesTheSharedDataAsItWas) {
     const fs::path book = drive / "Dorv" / "Data" / "２年生" / (teiki->TestName[2][2] + ".xls");
     const fs::path aside = drive / "aside.xls";
     fs::rename(book, aside);
-    Select(2, 2, 0);
+    select(2, 2, 0);
     auto failing = std::make_unique<TCalcTest>();
     EXPECT_ANY_THROW(failing->Calculate());
     fs::rename(aside, book);

@@ -34,16 +34,16 @@ struct Grade {
     explicit Grade(const std::vector<Student> &students = {}) {
         std::memset(scores->Score, 255, sizeof scores->Score);
         for (int slot = 1; slot <= 420; ++slot) names->Sex[slot] = TNameData::kSexNone;
-        for (const Student &s : students) Add(s);
+        for (const Student &s : students) add(s);
     }
-    void Add(const Student &s) {
+    void add(const Student &s) {
         const int slot = SlotOf(s.cls, s.no);
         names->Names[slot] = "生徒";
         names->Sex[slot] = s.sex;
         for (int j = 0; j < 9; ++j)
             scores->Score[slot][j] = s.scores[j] == M ? 255 : static_cast<std::uint8_t>(s.scores[j]);
     }
-    std::unique_ptr<TCalcTest> Compute(int classCount) const {
+    std::unique_ptr<TCalcTest> compute(int classCount) const {
         auto calc = std::make_unique<TCalcTest>();
         calc->Compute(static_cast<std::uint8_t>(classCount), *names, *scores);
         return calc;
@@ -78,7 +78,7 @@ TEST(CalcTestSubjectFigures, CountSumMeanAndStandardDeviation) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.scores));
-        const auto calc = Grade(KokugoOnly(c.scores)).Compute(1);
+        const auto calc = Grade(KokugoOnly(c.scores)).compute(1);
         EXPECT_EQ(calc->GradeCount[0], c.count);
         EXPECT_EQ(calc->GradeSum[0], c.sum);
         EXPECT_EQ(calc->GradeSumSq[0], c.sumSq);
@@ -171,7 +171,7 @@ TEST(CalcTestBands, TenPointBandsWithHundredInTheTopBand) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.score);
         for (std::uint8_t sex : {0, 1}) {
-            const auto calc = Grade({{2, 5, sex, {c.score, M, M, M, M, M, M, M, M}}}).Compute(2);
+            const auto calc = Grade({{2, 5, sex, {c.score, M, M, M, M, M, M, M, M}}}).compute(2);
             const int s = sex;
             for (int b = 0; b < 10; ++b) {
                 const int want = b == c.band ? 1 : 0;
@@ -187,7 +187,7 @@ TEST(CalcTestBands, TenPointBandsWithHundredInTheTopBand) {
 }
 
 TEST(CalcTestBands, ClassOfThreeFillsTopAndBottomBands) {
-    const auto calc = Grade(KokugoOnly({100, 95, 7})).Compute(1);
+    const auto calc = Grade(KokugoOnly({100, 95, 7})).compute(1);
     const std::uint16_t want[10] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 2};
     for (int b = 0; b < 10; ++b) EXPECT_EQ(calc->GradeBin[0][b], want[b]) << b;
 }
@@ -212,7 +212,7 @@ TEST(CalcTestTotals, MissingScoreOfTheFiveSubjectsExcludesBothTotals) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const auto calc = Grade({{1, 7, 1, c.scores}}).Compute(1);
+        const auto calc = Grade({{1, 7, 1, c.scores}}).compute(1);
         const int slot = SlotOf(1, 7);
         if (c.total5) {
             EXPECT_EQ(calc->Total5[slot], c.sum5);
@@ -236,7 +236,7 @@ TEST(CalcTestTotals, MissingScoreOfTheFiveSubjectsExcludesBothTotals) {
 }
 
 TEST(CalcTestTotals, StudentMissingShakaiStillCountsInHisSubjects) {
-    const auto calc = Grade({{1, 1, 0, {90, M, 80, 60, 70, M, M, M, M}}}).Compute(1);
+    const auto calc = Grade({{1, 1, 0, {90, M, 80, 60, 70, M, M, M, M}}}).compute(1);
     EXPECT_EQ(calc->GradeCount[0], 1);
     EXPECT_EQ(calc->GradeSum[2], 80);
     EXPECT_EQ(calc->GradeCount[1], 0);
@@ -257,7 +257,7 @@ TEST(CalcTestTotals, FiftyPointBandsOfTheFiveSubjectTotal) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.band);
         const auto &f = c.five;
-        const auto calc = Grade({{3, 42, 0, {f[0], f[1], f[2], f[3], f[4], M, M, M, M}}}).Compute(3);
+        const auto calc = Grade({{3, 42, 0, {f[0], f[1], f[2], f[3], f[4], M, M, M, M}}}).compute(3);
         for (int b = 0; b < 10; ++b) {
             const int want = b == c.band ? 1 : 0;
             EXPECT_EQ(calc->Bin5[3][0][b], want) << b;
@@ -288,8 +288,8 @@ TEST(CalcTestRanks, TiesShareTheRankOfTheFirstInTheGradeAndBySex) {
     for (std::size_t k = 0; k < cases.size(); ++k) {
         SCOPED_TRACE(k);
         Grade grade;
-        for (const Placed &p : cases[k]) grade.Add({p.cls, p.no, p.sex, five(p.total)});
-        const auto calc = grade.Compute(3);
+        for (const Placed &p : cases[k]) grade.add({p.cls, p.no, p.sex, five(p.total)});
+        const auto calc = grade.compute(3);
         for (const Placed &p : cases[k]) {
             const int slot = SlotOf(p.cls, p.no);
             EXPECT_EQ(calc->Total5[slot], p.total);
@@ -315,9 +315,9 @@ TEST(CalcTestRanks, FullGradeWithFarMoreBoysThanGirls) {
             const int total = (slot * 37) % 420 / 2 * 2;
             const int a = std::min(total, 100), b = std::min(total - a, 100), d = std::min(total - a - b, 100),
                       e = std::min(total - a - b - d, 100), f = total - a - b - d - e;
-            grade.Add({c, n, sexOf(slot), {a, b, d, e, f, M, M, M, M}});
+            grade.add({c, n, sexOf(slot), {a, b, d, e, f, M, M, M, M}});
         }
-    const auto calc = grade.Compute(10);
+    const auto calc = grade.compute(10);
     EXPECT_EQ(calc->GradeCnt5, 420);
     EXPECT_EQ(calc->GradeCnt5BySex[0], 400);
     EXPECT_EQ(calc->GradeCnt5BySex[1], 20);
@@ -339,7 +339,7 @@ TEST(CalcTestShapes, ClassesAndSexGroupsSumIntoTheGrade) {
                  {1, 2, 1, {40, 40, 40, 40, 40, 20, M, M, M}},
                  {2, 1, 1, {100, 90, 80, 70, 60, 30, M, M, M}},
                  {2, 42, 1, {30, M, 30, 30, 30, M, M, M, M}}});
-    const auto calc = grade.Compute(2);
+    const auto calc = grade.compute(2);
     EXPECT_EQ(calc->ClassCount, 2);
     EXPECT_EQ(calc->Count[1][0][0], 1);
     EXPECT_EQ(calc->Count[1][1][0], 1);
@@ -388,7 +388,7 @@ TEST(CalcTestSlots, SlotsWithoutNameAndBeyondTheClassCountDoNotCount) {
     const Case cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {10, 2}, {11, 2}, {255, 2}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.classCount);
-        const auto calc = grade.Compute(c.classCount);
+        const auto calc = grade.compute(c.classCount);
         EXPECT_EQ(calc->ClassCount, std::min(c.classCount, 10));
         EXPECT_EQ(calc->GradeCount[0], c.count);
         EXPECT_EQ(calc->GradeCnt5, c.count);
@@ -403,9 +403,9 @@ TEST(CalcTestRecompute, SecondComputeEqualsAFreshOne) {
                  {2, 3, 1, {10, 20, 30, 40, 50, 60, 70, 80, 90}},
                  {3, 5, 0, {99, 98, 97, 96, 95, 94, 93, 92, 91}}});
     Grade second({{1, 2, 1, {50, 60, 70, 80, 90, M, M, M, M}}, {1, 3, 0, {55, 65, 75, 85, 95, M, M, M, M}}});
-    auto reused = first.Compute(3);
+    auto reused = first.compute(3);
     reused->Compute(1, *second.names, *second.scores);
-    const auto fresh = second.Compute(1);
+    const auto fresh = second.compute(1);
 #define SAME(field) EXPECT_EQ(std::memcmp(&reused->field, &fresh->field, sizeof fresh->field), 0) << #field
     SAME(ClassCount);
     SAME(HasScores);
@@ -471,7 +471,7 @@ TEST(CalcTestMergeLowBins, MergesACopyAndLeavesTheTrueBands) {
             calc.GradeBin[j][2] = 7;
             calc.GradeBin[j][9] = 5;
         }
-        TGradeBinTable merged = calc.MergeLowBins();
+        GradeBinTable merged = calc.MergeLowBins();
         for (int j = 0; j < 9; ++j) {
             EXPECT_EQ(merged.Bins[j][0], c.merged) << j;
             EXPECT_EQ(merged.Bins[j][1], c.merged) << j;
@@ -483,7 +483,7 @@ TEST(CalcTestMergeLowBins, MergesACopyAndLeavesTheTrueBands) {
         EXPECT_EQ(calc.GradeBin[0][0], c.b0);
         EXPECT_EQ(calc.GradeBin[0][1], c.b1);
         // A second merge changes nothing.
-        const TGradeBinTable once = merged;
+        const GradeBinTable once = merged;
         MergeLowBins(merged);
         EXPECT_EQ(std::memcmp(&once, &merged, sizeof merged), 0);
     }
@@ -502,7 +502,7 @@ TEST(CalcAllStats, EverySlotOfTheClassesCountsWithOrWithoutAName) {
     scores->SubjStats.SubjMean[7] = 9.0f;            // stale figures are cleared
     scores->SubjStats.Total5[SlotOf(3, 1)] = 77;
     CalcAllStats(*scores, 2);
-    const TSubjStats &st = scores->SubjStats;
+    const SubjectStats &st = scores->SubjStats;
     EXPECT_EQ(st.SubjCount[0], 3);
     EXPECT_EQ(st.SubjSum[0], 190);
     EXPECT_FLOAT_EQ(st.SubjMean[0], 190.0f / 3.0f);

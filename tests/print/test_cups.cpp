@@ -39,12 +39,12 @@ using testing::kWideMargins;
 
 // The scheduler up, `printer` the default one and accepting jobs.
 void UsePrinter(const testing::CupsPrinter &printer) {
-    CupsSandbox &cups = CupsSandbox::Get();
-    ASSERT_TRUE(cups.Problem().isEmpty()) << cups.Problem().toStdString();
-    ASSERT_TRUE(cups.MakeDefault(printer.name));
-    ASSERT_TRUE(cups.Accept(printer.name, true));
-    ASSERT_TRUE(cups.Enable(printer.name, true));
-    ASSERT_EQ(print::PrintSystem().DefaultPrinter(), printer.name);
+    CupsSandbox &cups = CupsSandbox::get();
+    ASSERT_TRUE(cups.problem().isEmpty()) << cups.problem().toStdString();
+    ASSERT_TRUE(cups.makeDefault(printer.name));
+    ASSERT_TRUE(cups.accept(printer.name, true));
+    ASSERT_TRUE(cups.enable(printer.name, true));
+    ASSERT_EQ(print::PrintSystem().defaultPrinter(), printer.name);
 }
 
 std::string What(const std::function<void()> &action) {
@@ -63,22 +63,22 @@ constexpr int kLong = (842 - 36) * 600 / 72;
 TEST(PrinterJob, WideMarginsKeepTheOrientationAndTheDocumentReachesThePrinter) {
     UsePrinter(kWideMargins);
     struct Case {
-        print::TOrientation orientation;
+        print::Orientation orientation;
         int width, height;
         const char *size;
     };
-    for (const Case c : {Case{print::TOrientation::Landscape, kLong, kShort, "842 x 595 pts (A4)"},
-                         Case{print::TOrientation::Portrait, kShort, kLong, "595 x 842 pts (A4)"}}) {
-        const int before = CupsSandbox::Get().Documents().size();
+    for (const Case c : {Case{print::Orientation::Landscape, kLong, kShort, "842 x 595 pts (A4)"},
+                         Case{print::Orientation::Portrait, kShort, kLong, "595 x 842 pts (A4)"}}) {
+        const int before = CupsSandbox::get().documents().size();
         {
-            print::TPrintJob job("成績一覧表", c.orientation);
-            EXPECT_TRUE(job.PdfPath().isEmpty());
-            EXPECT_NEAR(job.Canvas().PageWidth(), c.width, 3);
-            EXPECT_NEAR(job.Canvas().PageHeight(), c.height, 3);
-            job.Canvas().TextOut(0, 0, "WMW");
-            job.End();
+            print::PrintJob job("成績一覧表", c.orientation);
+            EXPECT_TRUE(job.pdfPath().isEmpty());
+            EXPECT_NEAR(job.canvas().pageWidth(), c.width, 3);
+            EXPECT_NEAR(job.canvas().pageHeight(), c.height, 3);
+            job.canvas().textOut(0, 0, "WMW");
+            job.end();
         }
-        const QStringList documents = CupsSandbox::Get().Documents();
+        const QStringList documents = CupsSandbox::get().documents();
         ASSERT_EQ(documents.size(), before + 1);
         const QString info = testing::PdfInfo(documents.last());
         EXPECT_TRUE(info.contains(c.size)) << info.toStdString();
@@ -92,72 +92,72 @@ TEST(PrinterJob, WideMarginsKeepTheOrientationAndTheDocumentReachesThePrinter) {
 
 TEST(PrinterJob, APrinterWithoutA4IsToldAndGetsNothing) {
     UsePrinter(kLetterOnly);
-    const int before = CupsSandbox::Get().Documents().size();
-    EXPECT_EQ(What([] { print::TPrintJob job("成績一覧表", print::TOrientation::Landscape); }),
+    const int before = CupsSandbox::get().documents().size();
+    EXPECT_EQ(What([] { print::PrintJob job("成績一覧表", print::Orientation::Landscape); }),
               "プリンタ dorv_letter は A4 横 の用紙に印刷できません。印刷は行われていません");
-    EXPECT_EQ(CupsSandbox::Get().Documents().size(), before);
+    EXPECT_EQ(CupsSandbox::get().documents().size(), before);
 }
 
 TEST(PrinterJob, ARejectedJobIsToldNamingThePrinter) {
     UsePrinter(kWideMargins);
-    ASSERT_TRUE(CupsSandbox::Get().Accept(kWideMargins.name, false));
-    const int before = CupsSandbox::Get().Documents().size();
+    ASSERT_TRUE(CupsSandbox::get().accept(kWideMargins.name, false));
+    const int before = CupsSandbox::get().documents().size();
     const std::string what = What([] {
-        print::TPrintJob job("個人票", print::TOrientation::Portrait);
-        job.Canvas().TextOut(0, 0, "x");
-        job.End();
+        print::PrintJob job("個人票", print::Orientation::Portrait);
+        job.canvas().textOut(0, 0, "x");
+        job.end();
     });
     EXPECT_EQ(what, "プリンタ dorv_wide は印刷を受け付けない状態です。印刷は行われていません");
-    EXPECT_EQ(CupsSandbox::Get().Documents().size(), before);
+    EXPECT_EQ(CupsSandbox::get().documents().size(), before);
     // A job that raised before its end hands nothing over either.
-    ASSERT_TRUE(CupsSandbox::Get().Accept(kWideMargins.name, true));
+    ASSERT_TRUE(CupsSandbox::get().accept(kWideMargins.name, true));
     What([] {
-        print::TPrintJob job("個人票", print::TOrientation::Portrait);
-        job.Canvas().TextOut(0, 0, "x");
+        print::PrintJob job("個人票", print::Orientation::Portrait);
+        job.canvas().textOut(0, 0, "x");
         throw std::runtime_error("a sheet failed");
     });
-    EXPECT_EQ(CupsSandbox::Get().Documents().size(), before);
+    EXPECT_EQ(CupsSandbox::get().documents().size(), before);
 }
 
 TEST(PrinterJob, AStoppedQueueTakesTheJobAndHoldsIt) {
     UsePrinter(kWideMargins);
-    ASSERT_TRUE(CupsSandbox::Get().Enable(kWideMargins.name, false));
-    const int before = CupsSandbox::Get().Documents().size();
-    print::TPrintJob job("個人票", print::TOrientation::Portrait);
-    job.Canvas().TextOut(0, 0, "x");
-    EXPECT_EQ(What([&] { job.End(); }), "no error");
-    EXPECT_TRUE(job.Waiting());
-    EXPECT_EQ(CupsSandbox::Get().Documents().size(), before + 1);
-    ASSERT_TRUE(CupsSandbox::Get().Enable(kWideMargins.name, true));
-    print::TPrintJob working("個人票", print::TOrientation::Portrait);
-    working.Canvas().TextOut(0, 0, "x");
-    working.End();
-    EXPECT_FALSE(working.Waiting());
+    ASSERT_TRUE(CupsSandbox::get().enable(kWideMargins.name, false));
+    const int before = CupsSandbox::get().documents().size();
+    print::PrintJob job("個人票", print::Orientation::Portrait);
+    job.canvas().textOut(0, 0, "x");
+    EXPECT_EQ(What([&] { job.end(); }), "no error");
+    EXPECT_TRUE(job.waiting());
+    EXPECT_EQ(CupsSandbox::get().documents().size(), before + 1);
+    ASSERT_TRUE(CupsSandbox::get().enable(kWideMargins.name, true));
+    print::PrintJob working("個人票", print::Orientation::Portrait);
+    working.canvas().textOut(0, 0, "x");
+    working.end();
+    EXPECT_FALSE(working.waiting());
 }
 
 TEST(PrinterJob, APrinterRemovedAfterTheChoiceIsNotFound) {
-    ASSERT_TRUE(CupsSandbox::Get().Add(kGone));
+    ASSERT_TRUE(CupsSandbox::get().add(kGone));
     UsePrinter(kGone);
-    const int before = CupsSandbox::Get().Documents().size();
+    const int before = CupsSandbox::get().documents().size();
     EXPECT_EQ(What([] {
-                  print::TPrintJob job("個人票", print::TOrientation::Portrait);
-                  job.Canvas().TextOut(0, 0, "x");
-                  ASSERT_TRUE(CupsSandbox::Get().Remove(kGone.name));
-                  job.End();
+                  print::PrintJob job("個人票", print::Orientation::Portrait);
+                  job.canvas().textOut(0, 0, "x");
+                  ASSERT_TRUE(CupsSandbox::get().remove(kGone.name));
+                  job.end();
               }),
               "プリンタ dorv_gone が見つかりません。印刷は行われていません");
-    EXPECT_EQ(CupsSandbox::Get().Documents().size(), before);
+    EXPECT_EQ(CupsSandbox::get().documents().size(), before);
 }
 
 // A print system whose default printer, dorv_gone, is taken away as soon as
 // a job has chosen it.
-class RemovedOnceChosen : public print::TPrintSystem {
+class RemovedOnceChosen : public print::PrintingSystem {
 public:
-    QString DefaultPrinter() override {
-        CupsSandbox &cups = CupsSandbox::Get();
-        EXPECT_TRUE(cups.Add(kGone) && cups.MakeDefault(kGone.name));
-        const QString chosen = TPrintSystem::DefaultPrinter();
-        EXPECT_TRUE(cups.Remove(chosen));
+    QString defaultPrinter() override {
+        CupsSandbox &cups = CupsSandbox::get();
+        EXPECT_TRUE(cups.add(kGone) && cups.makeDefault(kGone.name));
+        const QString chosen = PrintingSystem::defaultPrinter();
+        EXPECT_TRUE(cups.remove(chosen));
         return chosen;
     }
 
@@ -187,7 +187,7 @@ void ExpectEach(const testing::SamplePrintSandbox &sandbox, const std::vector<Pr
         SCOPED_TRACE(p.button->objectName().toStdString() + " of " + p.form->objectName().toStdString());
         const QStringList errors = sandbox.services.errors;
         const QStringList messages = sandbox.services.messages;
-        const int documents = CupsSandbox::Get().Documents().size();
+        const int documents = CupsSandbox::get().documents().size();
         p.form->setResult(-1);
         p.button->click();
         const auto shown = [](const QStringList &boxes) { return boxes.join('\n').toStdString(); };
@@ -197,8 +197,8 @@ void ExpectEach(const testing::SamplePrintSandbox &sandbox, const std::vector<Pr
         EXPECT_EQ(shown(sandbox.services.messages),
                   shown(outcome.error || outcome.text.isEmpty() ? messages : messages + told));
         EXPECT_EQ(p.form->result(), p.closes && !outcome.error ? QDialog::Accepted : -1);
-        EXPECT_EQ(CupsSandbox::Get().Documents().size(), documents + outcome.documents);
-        EXPECT_TRUE(sandbox.Pdfs().isEmpty());
+        EXPECT_EQ(CupsSandbox::get().documents().size(), documents + outcome.documents);
+        EXPECT_TRUE(sandbox.pdfs().isEmpty());
     }
 }
 
@@ -208,12 +208,12 @@ protected:
         UsePrinter(kWideMargins);
         if (IsSkipped() || HasFatalFailure()) return;
         toPrinter_ = true;
-        Open(QDate(2026, 6, 15), 2, {1, 1});
+        open(QDate(2026, 6, 15), 2, {1, 1});
         form_->edtClass->setText("1");
         form_->edtNumber->setText("1");
     }
     // The class list and both buttons of the individual result sheet.
-    std::vector<Press> Presses() {
+    std::vector<Press> presses() {
         return {{&ichiran_, ichiran_.btnPrintDo, true},
                 {form_.get(), form_->btnPrintOut, true},
                 {form_.get(), form_->btnPrintOne, false}};
@@ -222,23 +222,23 @@ protected:
 };
 
 TEST_F(PrinterTestSheets, ARejectingQueueIsToldAndTheFormsStayOpen) {
-    ASSERT_TRUE(CupsSandbox::Get().Accept(kWideMargins.name, false));
-    ExpectEach(*sandbox_, Presses(),
+    ASSERT_TRUE(CupsSandbox::get().accept(kWideMargins.name, false));
+    ExpectEach(*sandbox_, presses(),
                {true, "プリンタ dorv_wide は印刷を受け付けない状態です。印刷は行われていません", 0});
     EXPECT_FALSE(wait_.isVisible());
 }
 
 TEST_F(PrinterTestSheets, AStoppedQueueIsToldAndTheJobWaits) {
-    ASSERT_TRUE(CupsSandbox::Get().Enable(kWideMargins.name, false));
-    ExpectEach(*sandbox_, Presses(), {false, "プリンタ dorv_wide は停止しています。印刷はキューで待っています", 1});
+    ASSERT_TRUE(CupsSandbox::get().enable(kWideMargins.name, false));
+    ExpectEach(*sandbox_, presses(), {false, "プリンタ dorv_wide は停止しています。印刷はキューで待っています", 1});
     // A working printer: nothing to tell.
-    ASSERT_TRUE(CupsSandbox::Get().Enable(kWideMargins.name, true));
+    ASSERT_TRUE(CupsSandbox::get().enable(kWideMargins.name, true));
     ExpectEach(*sandbox_, {{form_.get(), form_->btnPrintOne, false}}, {false, {}, 1});
 }
 
 TEST_F(PrinterTestSheets, APrinterRemovedAfterTheChoiceIsNotFound) {
     RemovedOnceChosen system;
-    ExpectEach(*sandbox_, Presses(), {true, "プリンタ dorv_gone が見つかりません。印刷は行われていません", 0});
+    ExpectEach(*sandbox_, presses(), {true, "プリンタ dorv_gone が見つかりません。印刷は行われていません", 0});
 }
 
 TEST_F(PrinterTestSheets, NothingToPrintStartsNoJobAndSaysSo) {
@@ -258,14 +258,14 @@ TEST_F(PrinterTestSheets, NothingToPrintStartsNoJobAndSaysSo) {
 // printer was taken away); then no printer at all. Each press writes its
 // PDF, hands nothing to the scheduler and tells why the sheet became a file.
 TEST_F(PrinterTestSheets, WithoutADefaultPrinterTheSheetsBecomePdfsAndSayWhy) {
-    CupsSandbox &cups = CupsSandbox::Get();
-    ASSERT_TRUE(cups.Add(kGone) && cups.MakeDefault(kGone.name) && cups.Remove(kGone.name));
-    ASSERT_EQ(print::PrintSystem().DefaultPrinter(), "");
+    CupsSandbox &cups = CupsSandbox::get();
+    ASSERT_TRUE(cups.add(kGone) && cups.makeDefault(kGone.name) && cups.remove(kGone.name));
+    ASSERT_EQ(print::PrintSystem().defaultPrinter(), "");
     // The printers come back for the tests after this one, however it ends.
     struct Restore {
         ~Restore() {
             for (const testing::CupsPrinter &p : {kWideMargins, kLetterOnly})
-                if (!CupsSandbox::Get().Add(p)) ADD_FAILURE() << "cannot add " << p.name.toStdString() << " again";
+                if (!CupsSandbox::get().add(p)) ADD_FAILURE() << "cannot add " << p.name.toStdString() << " again";
         }
     } restore;
     struct Case {
@@ -275,30 +275,30 @@ TEST_F(PrinterTestSheets, WithoutADefaultPrinterTheSheetsBecomePdfsAndSayWhy) {
     };
     const Case cases[] = {
         {"printers, no default", [] { return true; }, "既定のプリンタが設定されていない"},
-        {"no printer", [&] { return cups.Remove(kWideMargins.name) && cups.Remove(kLetterOnly.name); },
+        {"no printer", [&] { return cups.remove(kWideMargins.name) && cups.remove(kLetterOnly.name); },
          "プリンタが見つからない"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.change());
-        for (const Press &p : Presses()) {
+        for (const Press &p : presses()) {
             SCOPED_TRACE(p.button->objectName().toStdString() + " of " + p.form->objectName().toStdString());
-            const QStringList pdfs = sandbox_->Pdfs();
-            const int documents = cups.Documents().size();
+            const QStringList pdfs = sandbox_->pdfs();
+            const int documents = cups.documents().size();
             const qsizetype messages = sandbox_->services.messages.size();
             p.form->setResult(-1);
             p.button->click();
             EXPECT_TRUE(sandbox_->services.errors.isEmpty()) << sandbox_->services.errors.join('\n').toStdString();
-            ASSERT_EQ(sandbox_->Pdfs().size(), pdfs.size() + 1);
+            ASSERT_EQ(sandbox_->pdfs().size(), pdfs.size() + 1);
             QString pdf;
-            for (const QString &path : sandbox_->Pdfs())
+            for (const QString &path : sandbox_->pdfs())
                 if (!pdfs.contains(path)) pdf = path;
             EXPECT_GT(testing::PdfPageCount(pdf), 0);
             ASSERT_EQ(sandbox_->services.messages.size(), messages + 1);
             EXPECT_EQ(sandbox_->services.messages.last().toStdString(),
                       c.why + ("ため、ファイル " + pdf + " に保存しました").toStdString());
             EXPECT_EQ(p.form->result(), p.closes ? QDialog::Accepted : -1);
-            EXPECT_EQ(cups.Documents().size(), documents);
+            EXPECT_EQ(cups.documents().size(), documents);
         }
     }
 }
@@ -309,12 +309,12 @@ protected:
         UsePrinter(kWideMargins);
         if (IsSkipped() || HasFatalFailure()) return;
         toPrinter_ = true;
-        Open(QDate(2026, 6, 15), 1, {0, 3});
+        open(QDate(2026, 6, 15), 1, {0, 3});
         form_->LoadDataSet();
         form_->edtClass->setText("1");
         form_->edtNumber->setText("1");
     }
-    std::vector<Press> Presses() {
+    std::vector<Press> presses() {
         // The whole-grade print last: the form lets its data set go when it
         // closes.
         return {{form_.get(), form_->btnPrintOne, false}, {form_.get(), form_->btnPrintOut, true}};
@@ -322,19 +322,19 @@ protected:
 };
 
 TEST_F(PrinterConferenceSheets, ARejectingQueueIsToldAndTheFormStaysOpen) {
-    ASSERT_TRUE(CupsSandbox::Get().Accept(kWideMargins.name, false));
-    ExpectEach(*sandbox_, Presses(),
+    ASSERT_TRUE(CupsSandbox::get().accept(kWideMargins.name, false));
+    ExpectEach(*sandbox_, presses(),
                {true, "プリンタ dorv_wide は印刷を受け付けない状態です。印刷は行われていません", 0});
 }
 
 TEST_F(PrinterConferenceSheets, AStoppedQueueIsToldAndTheJobWaits) {
-    ASSERT_TRUE(CupsSandbox::Get().Enable(kWideMargins.name, false));
-    ExpectEach(*sandbox_, Presses(), {false, "プリンタ dorv_wide は停止しています。印刷はキューで待っています", 1});
+    ASSERT_TRUE(CupsSandbox::get().enable(kWideMargins.name, false));
+    ExpectEach(*sandbox_, presses(), {false, "プリンタ dorv_wide は停止しています。印刷はキューで待っています", 1});
 }
 
 TEST_F(PrinterConferenceSheets, APrinterRemovedAfterTheChoiceIsNotFound) {
     RemovedOnceChosen system;
-    ExpectEach(*sandbox_, Presses(), {true, "プリンタ dorv_gone が見つかりません。印刷は行われていません", 0});
+    ExpectEach(*sandbox_, presses(), {true, "プリンタ dorv_gone が見つかりません。印刷は行われていません", 0});
 }
 
 TEST_F(PrinterConferenceSheets, NothingToPrintStartsNoJobAndSaysSo) {

@@ -41,15 +41,15 @@ using testing::RunModal;
 
 constexpr std::uint8_t M = 255;  // no score
 
-std::vector<TDosuBar> Bands(std::vector<int> lengths) {
-    std::vector<TDosuBar> bars;
+std::vector<DosuBar> Bands(std::vector<int> lengths) {
+    std::vector<DosuBar> bars;
     for (int b = 0; b < 10; ++b) bars.push_back({10 * b + 5, lengths[b]});
     return bars;
 }
 
-std::string Describe(const std::vector<TDosuBar> &bars) {
+std::string Describe(const std::vector<DosuBar> &bars) {
     std::string s;
-    for (const TDosuBar &b : bars) s += std::to_string(b.Position) + ":" + std::to_string(b.Length) + " ";
+    for (const DosuBar &b : bars) s += std::to_string(b.Position) + ":" + std::to_string(b.Length) + " ";
     return s.empty() ? "(empty)" : s;
 }
 
@@ -59,7 +59,7 @@ struct QtBars {
     std::vector<double> front, back;
 };
 
-QtBars QtSide(const TDosuChart &chart) {
+QtBars QtSide(const DosuChart &chart) {
     QtBars q;
     q.categories = chart.leftAxis()->categories();
     for (int i = 0; i < chart.frontSet()->count(); ++i) q.front.push_back(chart.frontSet()->at(i));
@@ -95,7 +95,7 @@ protected:
     }
 
     // What a test selection leaves: the statistics of these students.
-    void Select(int kind, int grade, int test, const std::vector<Student> &students) {
+    void select(int kind, int grade, int test, const std::vector<Student> &students) {
         SelectedGrade = static_cast<std::uint8_t>(grade);
         SelectedTest = static_cast<std::uint8_t>(test);
         TestId = {static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(test)};
@@ -163,12 +163,12 @@ TEST_F(DispDosu, BarsOfEveryChartAfterATestSelection) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Select(c.kind, c.kind == 0 ? 2 : 1, c.kind == 0 ? 4 : 2, c.students);
+        select(c.kind, c.kind == 0 ? 2 : 1, c.kind == 0 ? 4 : 2, c.students);
         const auto run = RunModal(form, [&] {
             EXPECT_EQ(form.lblTitle->text().toStdString(), c.title);
             for (int j = 0; j < 9; ++j) {
-                const TDosuChart &chart = *form.chart(j);
-                const auto expected = c.bands[j].empty() ? std::vector<TDosuBar>{} : Bands(c.bands[j]);
+                const DosuChart &chart = *form.chart(j);
+                const auto expected = c.bands[j].empty() ? std::vector<DosuBar>{} : Bands(c.bands[j]);
                 EXPECT_EQ(Describe(chart.bars(0)), Describe(expected)) << "subject " << j;
                 EXPECT_TRUE(chart.bars(1).empty()) << "subject " << j;
                 // The chart draws what it holds: one category per band,
@@ -194,7 +194,7 @@ TEST_F(DispDosu, ProficiencyTestHidesTheFourLastChartsUntilARegularTest) {
         bool lastFourVisible;
     } steps[] = {{0, true}, {1, false}, {1, false}, {0, true}};
     for (const auto &step : steps) {
-        Select(step.kind, 1, 2, students);
+        select(step.kind, 1, 2, students);
         RunModal(form, [&] {
             for (int j = 0; j < 9; ++j)
                 EXPECT_EQ(form.chart(j)->isVisible(), j < 5 || step.lastFourVisible)
@@ -204,7 +204,7 @@ TEST_F(DispDosu, ProficiencyTestHidesTheFourLastChartsUntilARegularTest) {
 }
 
 TEST_F(DispDosu, OpeningEmptiesWhatTheIndividualSheetAdded) {
-    Select(0, 2, 4, {{1, 1, {75, 75, 75, 75, 75, 75, 75, 75, 75}}});
+    select(0, 2, 4, {{1, 1, {75, 75, 75, 75, 75, 75, 75, 75, 75}}});
     form.FillCharts();
     for (int j = 0; j < 9; ++j)
         for (int b = 0; b < 10; ++b) form.chart(j)->addBar(1, 10 * b + 5, b == 7 ? 1 : 0);
@@ -217,11 +217,11 @@ TEST_F(DispDosu, OpeningEmptiesWhatTheIndividualSheetAdded) {
 }
 
 // What a chart draws, as the print draws it.
-QImage Drawing(const TDosuChart &chart) {
-    QImage image(2 * TDosuChart::kWidth, 2 * TDosuChart::kHeight, QImage::Format_RGB32);
+QImage Drawing(const DosuChart &chart) {
+    QImage image(2 * DosuChart::kWidth, 2 * DosuChart::kHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    chart.Paint(painter, QRectF(image.rect()));
+    chart.paint(painter, QRectF(image.rect()));
     return image;
 }
 
@@ -240,15 +240,15 @@ TEST_F(DispDosu, AChartWithoutScoresStaysEmptyAfterBarsItHad) {
         {"the individual sheet's bands", noScience, true},
         {"a test with 理科 scores before", all, false},
     };
-    TDosuChart fresh("理科");
+    DosuChart fresh("理科");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        Select(0, 2, 4, {{1, 1, c.before}});
+        select(0, 2, 4, {{1, 1, c.before}});
         form.FillCharts();
         if (c.sheetBars)
             for (int b = 0; b < 10; ++b) form.chart(3)->addBar(1, 10 * b + 5, 0);
         ASSERT_FALSE(QtSide(*form.chart(3)).categories.isEmpty());
-        Select(0, 2, 4, {{1, 1, noScience}});
+        select(0, 2, 4, {{1, 1, noScience}});
         RunModal(form, [&] { EXPECT_TRUE(Drawing(*form.chart(3)) == Drawing(fresh)); });
     }
 }
@@ -267,7 +267,7 @@ TEST(DosuChart, StudentBandLaysOverTheGradeBars) {
         {{1, 0, 3}, {0, 0, 5}, {0, 0, 5}, {1, 0, 0}},
     };
     for (const auto &c : cases) {
-        TDosuChart chart("国語");
+        DosuChart chart("国語");
         for (std::size_t i = 0; i < c.grade.size(); ++i) chart.addBar(0, 10 * static_cast<int>(i) + 5, c.grade[i]);
         for (std::size_t i = 0; i < c.student.size(); ++i) chart.addBar(1, 10 * static_cast<int>(i) + 5, c.student[i]);
         const QtBars q = QtSide(chart);
@@ -282,14 +282,14 @@ TEST(DosuChart, StudentBandLaysOverTheGradeBars) {
 // The print draws the chart's own scene: the grade's blue and the
 // student's navy come out inside the printer rectangle only.
 TEST(DosuChart, DrawsIntoAPrinterRectangleWithBothSeries) {
-    TDosuChart chart("数学");
+    DosuChart chart("数学");
     for (int b = 0; b < 10; ++b) chart.addBar(0, 10 * b + 5, b + 1);
     chart.addBar(1, 95, 10);
     QImage page(3000, 2000, QImage::Format_RGB32);
     page.fill(Qt::white);
     {
         QPainter painter(&page);
-        chart.Paint(painter, QRectF(500, 400, 1400, 1100));
+        chart.paint(painter, QRectF(500, 400, 1400, 1100));
     }
     int blue = 0, navy = 0, outside = 0;
     for (int y = 0; y < page.height(); y += 2)
@@ -331,8 +331,8 @@ TEST(DispDosuSample, ChartsHoldTheGradeBandsOfTheSampleSchool) {
         SelectedTest = static_cast<std::uint8_t>(c.test);
         TestId = {static_cast<std::uint8_t>(c.kind), static_cast<std::uint8_t>(c.test)};
         CurCalcTest->Calculate();
-        const TTestNameSet &names =
-            c.kind ? static_cast<TTestNameSet &>(*CurJitsuTestName) : static_cast<TTestNameSet &>(*CurTeikiTestName);
+        const TestNameSet &names =
+            c.kind ? static_cast<TestNameSet &>(*CurJitsuTestName) : static_cast<TestNameSet &>(*CurTeikiTestName);
         ASSERT_FALSE(names.TestName[c.grade][c.test].empty());
         RunModal(form, [&] {
             EXPECT_EQ(form.lblTitle->text().toStdString(),
@@ -340,7 +340,7 @@ TEST(DispDosuSample, ChartsHoldTheGradeBandsOfTheSampleSchool) {
             int visible = 0, filled = 0;
             for (int j = 0; j < 9; ++j) {
                 visible += form.chart(j)->isVisible();
-                std::vector<TDosuBar> expected;
+                std::vector<DosuBar> expected;
                 if (CurCalcTest->GradeCount[j] > 0) {
                     ++filled;
                     for (int b = 0; b < 10; ++b) expected.push_back({10 * b + 5, CurCalcTest->GradeBin[j][b]});

@@ -84,9 +84,9 @@ protected:
         ClassCountOfGrade = 0;
     }
 
-    static std::string Cell(const StringGrid *grid, int col, int row) { return grid->cell(col, row).toStdString(); }
+    static std::string cell(const StringGrid *grid, int col, int row) { return grid->cell(col, row).toStdString(); }
 
-    static std::string RosterName(int slot) {
+    static std::string rosterName(int slot) {
         TNameData names;
         names.Grade = 2;
         names.LoadMeibo(3);
@@ -106,32 +106,32 @@ TEST_F(DispRatings, ReportCardShowsTheTermRatingsOfOneStudent) {
         EXPECT_EQ(view.windowTitle().toStdString(), "通知票（評定・観点）");
         EXPECT_EQ(view.lblTitle->text().toStdString(), "２年生３学期評定");
         EXPECT_EQ(view.lblNo->text().toStdString(), "2年1組1番");
-        EXPECT_EQ(view.lblName->text().toStdString(), RosterName(1));
+        EXPECT_EQ(view.lblName->text().toStdString(), rosterName(1));
         EXPECT_FALSE(view.lblName->text().isEmpty());
         EXPECT_EQ(view.pos(), QPoint(20, 20));
         EXPECT_FALSE(wait.isVisible());
 
         const char *subjects[] = {"教科", "国語", "社会", "数学", "理科", "音楽", "美術", "保体", "技家", "英語"};
-        for (int row = 0; row < 10; ++row) EXPECT_EQ(Cell(view.sgrHyotei, 0, row), subjects[row]) << row;
-        EXPECT_EQ(Cell(view.sgrHyotei, 1, 0), "評定");
-        EXPECT_EQ(Cell(view.sgrHyotei, 1, 1), "３");
-        EXPECT_EQ(Cell(view.sgrHyotei, 1, 2), "");
-        EXPECT_EQ(Cell(view.sgrHyotei, 1, 9), "４");
+        for (int row = 0; row < 10; ++row) EXPECT_EQ(cell(view.sgrHyotei, 0, row), subjects[row]) << row;
+        EXPECT_EQ(cell(view.sgrHyotei, 1, 0), "評定");
+        EXPECT_EQ(cell(view.sgrHyotei, 1, 1), "３");
+        EXPECT_EQ(cell(view.sgrHyotei, 1, 2), "");
+        EXPECT_EQ(cell(view.sgrHyotei, 1, 9), "４");
 
         const StringGrid *kokugo = view.sgrKokugo;
-        EXPECT_EQ(Cell(kokugo, 0, 0), "観点項目");
-        EXPECT_EQ(Cell(kokugo, 1, 0), "評価");
-        EXPECT_EQ(Cell(kokugo, 0, 1), "国語への関心・意欲・態度");
-        EXPECT_EQ(Cell(kokugo, 0, 5), "言語についての知識・理解・技能");
-        EXPECT_EQ(Cell(kokugo, 1, 1), "Ａ");
-        EXPECT_EQ(Cell(kokugo, 1, 2), "");
+        EXPECT_EQ(cell(kokugo, 0, 0), "観点項目");
+        EXPECT_EQ(cell(kokugo, 1, 0), "評価");
+        EXPECT_EQ(cell(kokugo, 0, 1), "国語への関心・意欲・態度");
+        EXPECT_EQ(cell(kokugo, 0, 5), "言語についての知識・理解・技能");
+        EXPECT_EQ(cell(kokugo, 1, 1), "Ａ");
+        EXPECT_EQ(cell(kokugo, 1, 2), "");
         // No label, but the mark the workbook holds.
-        EXPECT_EQ(Cell(kokugo, 0, 6), "");
-        EXPECT_EQ(Cell(kokugo, 1, 6), "Ｃ");
+        EXPECT_EQ(cell(kokugo, 0, 6), "");
+        EXPECT_EQ(cell(kokugo, 1, 6), "Ｃ");
         EXPECT_EQ(kokugo->colWidth(0), 150);
         EXPECT_EQ(kokugo->colWidth(1), 40);
         EXPECT_EQ(view.kantenGrid(4), view.sgrEigo);
-        EXPECT_EQ(Cell(view.sgrEigo, 0, 1), "コミュニケーションへの関心・意欲・態度");
+        EXPECT_EQ(cell(view.sgrEigo, 0, 1), "コミュニケーションへの関心・意欲・態度");
     });
     EXPECT_TRUE(run.wasOpen);
     EXPECT_TRUE(services.errors.isEmpty()) << services.errors.join("|").toStdString();
@@ -147,12 +147,12 @@ TEST_F(DispRatings, RegisterViewShowsTheRegisterWorkbooks) {
         EXPECT_EQ(view.windowTitle().toStdString(), "frmDispYouroku");
         EXPECT_EQ(view.lblTitle->text().toStdString(), "２年生指導要録");
         EXPECT_EQ(view.lblNo->text().toStdString(), "2年1組1番");
-        EXPECT_EQ(Cell(view.sgrHyotei, 1, 1), "５");
-        EXPECT_EQ(Cell(view.sgrHyotei, 1, 2), "");
-        EXPECT_EQ(Cell(view.sgrKokugo, 1, 1), "Ｂ");
-        EXPECT_EQ(Cell(view.sgrEigo, 1, 1), "Ａ");
-        EXPECT_EQ(Cell(view.sgrKokugo, 0, 1), "知識・技能");
-        EXPECT_EQ(Cell(view.sgrKokugo, 0, 6), "六つ目の観点");
+        EXPECT_EQ(cell(view.sgrHyotei, 1, 1), "５");
+        EXPECT_EQ(cell(view.sgrHyotei, 1, 2), "");
+        EXPECT_EQ(cell(view.sgrKokugo, 1, 1), "Ｂ");
+        EXPECT_EQ(cell(view.sgrEigo, 1, 1), "Ａ");
+        EXPECT_EQ(cell(view.sgrKokugo, 0, 1), "知識・技能");
+        EXPECT_EQ(cell(view.sgrKokugo, 0, 6), "六つ目の観点");
     });
     EXPECT_TRUE(services.errors.isEmpty()) << services.errors.join("|").toStdString();
     EXPECT_EQ(CurHyoteiData->IsYouroku, 1);
@@ -163,13 +163,13 @@ TEST_F(DispRatings, RegisterViewShowsTheRegisterWorkbooks) {
 TEST_F(DispRatings, EachOpeningShowsOnlyItsOwnLabels) {
     TfrmDispYouroku youroku;
     TfrmDispTutihyo tutihyo;
-    RunModal(youroku, [&] { EXPECT_EQ(Cell(youroku.sgrKokugo, 0, 6), "六つ目の観点"); });
+    RunModal(youroku, [&] { EXPECT_EQ(cell(youroku.sgrKokugo, 0, 6), "六つ目の観点"); });
     RunModal(tutihyo, [&] {
-        EXPECT_EQ(Cell(tutihyo.sgrKokugo, 0, 6), "");
-        EXPECT_EQ(Cell(tutihyo.sgrKokugo, 0, 1), "国語への関心・意欲・態度");
-        EXPECT_EQ(Cell(tutihyo.sgrHyotei, 1, 1), "３");
+        EXPECT_EQ(cell(tutihyo.sgrKokugo, 0, 6), "");
+        EXPECT_EQ(cell(tutihyo.sgrKokugo, 0, 1), "国語への関心・意欲・態度");
+        EXPECT_EQ(cell(tutihyo.sgrHyotei, 1, 1), "３");
     });
-    RunModal(youroku, [&] { EXPECT_EQ(Cell(youroku.sgrKokugo, 0, 6), "六つ目の観点"); });
+    RunModal(youroku, [&] { EXPECT_EQ(cell(youroku.sgrKokugo, 0, 6), "六つ目の観点"); });
     EXPECT_TRUE(services.errors.isEmpty()) << services.errors.join("|").toStdString();
 }
 
@@ -235,11 +235,11 @@ TEST_F(DispRatings, NextStudentReplacesEveryValue) {
         const int rowSubjects[] = {0, 1, 2, 3, 5, 6, 7, 8, 4};
         for (int row = 1; row <= 9; ++row) {
             const std::uint8_t r = h[rowSubjects[row - 1] + 1].Rating;
-            EXPECT_EQ(Cell(view.sgrHyotei, 1, row).empty(), r == THyoteiData::kEmpty) << row;
+            EXPECT_EQ(cell(view.sgrHyotei, 1, row).empty(), r == THyoteiData::kEmpty) << row;
         }
         for (int item = 1; item <= 6; ++item)
-            EXPECT_EQ(Cell(view.sgrKokugo, 1, item).empty(), h[1].Kanten[item] == THyoteiData::kEmpty) << item;
-        EXPECT_NE(Cell(view.sgrHyotei, 1, 1) + Cell(view.sgrKokugo, 1, 6), "３Ｃ");
+            EXPECT_EQ(cell(view.sgrKokugo, 1, item).empty(), h[1].Kanten[item] == THyoteiData::kEmpty) << item;
+        EXPECT_NE(cell(view.sgrHyotei, 1, 1) + cell(view.sgrKokugo, 1, 6), "３Ｃ");
     });
 }
 

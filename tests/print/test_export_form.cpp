@@ -79,12 +79,12 @@ TEST_F(ExportForm, MainMenuExportsTheSampleSchool) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path out = GradeFile(c.grade, c.file);
+        const fs::path out = gradeFile(c.grade, c.file);
         const testing::XlrdBook before = testing::ReadWithXlrd(out);
         ASSERT_TRUE(before.ok) << before.error;
         RunModal(menu, [&] {
-            if (c.youroku) SelectRegister(c.grade);
-            else SelectTerm(c.grade, c.term);
+            if (c.youroku) selectRegister(c.grade);
+            else selectTerm(c.grade, c.term);
             ASSERT_TRUE(menu.btnHenkan->isEnabled());
             EXPECT_TRUE(PressAndAct(menu.btnHenkan, henkan, [&] {
                 EXPECT_EQ(henkan.windowTitle(), QString("C4th変換"));
@@ -96,8 +96,8 @@ TEST_F(ExportForm, MainMenuExportsTheSampleSchool) {
         });
 
         const testing::XlrdBook after = testing::ReadWithXlrd(out);
-        const testing::XlrdBook roster = testing::ReadWithXlrd(GradeFile(c.grade, "名簿.xls"));
-        const testing::XlrdBook ratings = testing::ReadWithXlrd(GradeFile(c.grade, c.ratings));
+        const testing::XlrdBook roster = testing::ReadWithXlrd(gradeFile(c.grade, "名簿.xls"));
+        const testing::XlrdBook ratings = testing::ReadWithXlrd(gradeFile(c.grade, c.ratings));
         ASSERT_TRUE(after.ok && roster.ok && ratings.ok) << after.error << roster.error << ratings.error;
         EXPECT_EQ(after.sheets, before.sheets);
         const auto want = PredictedSheets(roster, ratings);
@@ -120,12 +120,12 @@ TEST_F(ExportForm, MainMenuExportsTheSampleSchool) {
 }
 
 TEST_F(ExportForm, MissingWorkbookKeepsTheFormOpenAndCloseExportsNothing) {
-    const fs::path missing = GradeFile(2, "変換/３学期評定.xls");
+    const fs::path missing = gradeFile(2, "変換/３学期評定.xls");
     fs::remove(missing);
-    const fs::path other = GradeFile(2, "変換/指導要録評定.xls");
+    const fs::path other = gradeFile(2, "変換/指導要録評定.xls");
     const std::string otherBefore = testing::ReadBytes(other);
     RunModal(menu, [&] {
-        SelectTerm(2, 3);
+        selectTerm(2, 3);
         EXPECT_TRUE(PressAndAct(menu.btnHenkan, henkan, [&] {
             henkan.btnHenkan->click();
             EXPECT_EQ(services.errors, QStringList{QString::fromStdString("C4th変換を行えません。ファイル " +
@@ -137,7 +137,7 @@ TEST_F(ExportForm, MissingWorkbookKeepsTheFormOpenAndCloseExportsNothing) {
         EXPECT_FALSE(henkan.isVisible());
 
         // 閉じる writes nothing.
-        SelectRegister(2);
+        selectRegister(2);
         EXPECT_TRUE(PressAndAct(menu.btnHenkan, henkan, [&] { henkan.btnClose->click(); }));
     });
     EXPECT_FALSE(fs::exists(missing));
@@ -147,11 +147,11 @@ TEST_F(ExportForm, MissingWorkbookKeepsTheFormOpenAndCloseExportsNothing) {
 
 // A roster that cannot be read: the form does not open on stale data.
 TEST_F(ExportForm, FailedLoadDoesNotOpenTheForm) {
-    const fs::path out = GradeFile(1, "変換/１学期評定.xls");
+    const fs::path out = gradeFile(1, "変換/１学期評定.xls");
     const std::string before = testing::ReadBytes(out);
-    fs::remove(GradeFile(1, "名簿.xls"));
+    fs::remove(gradeFile(1, "名簿.xls"));
     RunModal(menu, [&] {
-        SelectTerm(1, 1);
+        selectTerm(1, 1);
         menu.btnHenkan->click();
         EXPECT_FALSE(henkan.isVisible());
     });

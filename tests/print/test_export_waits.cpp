@@ -44,7 +44,7 @@ protected:
     Outcome exportTerm(const std::function<void()> &inForm) {
         Outcome o;
         RunModal(menu, [&] {
-            SelectTerm(1, 1);
+            selectTerm(1, 1);
             o.opened = PressAndAct(menu.btnHenkan, henkan, [&] {
                 inForm();
                 o.closed = !henkan.isVisible();
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(ExportWaits, TheExportWritesWhateverTheTeacherDoesDuringTheWait) {
-    const std::filesystem::path out = GradeFile(1, "変換/１学期評定.xls");
+    const std::filesystem::path out = gradeFile(1, "変換/１学期評定.xls");
     const std::string original = testing::ReadBytes(out);
 
     std::vector<testing::UserAction> actions;

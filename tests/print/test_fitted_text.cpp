@@ -32,14 +32,14 @@ TEST(FittedText, ShrunkOrCondensedJustEnough) {
         {true, 400, 12, 0.8, 375},
     };
     for (const Case &c : cases) {
-        print::TRecordingCanvas canvas;
-        print::TCanvasFont font;
+        print::RecordingCanvas canvas;
+        print::CanvasFont font;
         font.Size = 12;
-        canvas.SetFont(font);
+        canvas.setFont(font);
         const double width = c.condense ? TextOutCondensed(canvas, 300, 40, kFive, c.room)
                                         : TextOutShrunk(canvas, 300, 40, kFive, c.room);
-        ASSERT_EQ(canvas.Texts().size(), 1u);
-        const print::TCanvasOp op = canvas.Texts()[0];
+        ASSERT_EQ(canvas.texts().size(), 1u);
+        const print::CanvasOp op = canvas.texts()[0];
         SCOPED_TRACE(std::to_string(c.condense) + " " + std::to_string(c.room));
         EXPECT_EQ(op.Text, kFive);
         EXPECT_DOUBLE_EQ(op.Font.Size, c.size);
@@ -49,27 +49,27 @@ TEST(FittedText, ShrunkOrCondensedJustEnough) {
         EXPECT_EQ(op.Y, 40);
         EXPECT_LE(width, c.room);
         // The canvas as before for whatever comes next.
-        EXPECT_EQ(canvas.Font(), font);
-        EXPECT_EQ(canvas.UnitScaleX(), 1);
+        EXPECT_EQ(canvas.font(), font);
+        EXPECT_EQ(canvas.unitScaleX(), 1);
     }
 }
 
 TEST(FittedText, CondensedUnderAUnitScaleStaysInItsRoom) {
     // The individual sheet draws in units of several device pixels.
-    print::TRecordingCanvas canvas;
-    canvas.SetUnitScale(3, 5);
-    print::TCanvasFont font;
+    print::RecordingCanvas canvas;
+    canvas.setUnitScale(3, 5);
+    print::CanvasFont font;
     font.Size = 12;
-    canvas.SetFont(font);
+    canvas.setFont(font);
     TextOutCondensed(canvas, 101, 7, kFive, 300);
-    const print::TCanvasOp op = canvas.Texts().at(0);
+    const print::CanvasOp op = canvas.texts().at(0);
     EXPECT_DOUBLE_EQ(op.ScaleX, 3 * 0.6);
     EXPECT_DOUBLE_EQ(op.ScaleY, 5);
     // Never right of where it was asked for, less than a unit left of it.
     EXPECT_LE(op.X * op.ScaleX, 101 * 3);
     EXPECT_GT(op.X * op.ScaleX, 100 * 3);
-    EXPECT_EQ(canvas.UnitScaleX(), 3);
-    EXPECT_EQ(canvas.UnitScaleY(), 5);
+    EXPECT_EQ(canvas.unitScaleX(), 3);
+    EXPECT_EQ(canvas.unitScaleY(), 5);
 }
 
 }  // namespace

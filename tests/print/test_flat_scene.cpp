@@ -21,32 +21,32 @@ namespace dorv {
 namespace {
 
 // The same chart drawn by QGraphicsScene::render.
-class TRenderedChart : public print::TQtCanvasChart {
+class RenderedChart : public print::QtCanvasChart {
 public:
-    explicit TRenderedChart(const TDosuChart &chart) : chart_(chart) {}
-    std::string Label() const override { return chart_.Label(); }
-    void Paint(QPainter &painter, const QRectF &target) const override {
+    explicit RenderedChart(const DosuChart &chart) : chart_(chart) {}
+    std::string label() const override { return chart_.label(); }
+    void paint(QPainter &painter, const QRectF &target) const override {
         chart_.frontSet();  // the bars handed over to the chart
         chart_.scene()->render(&painter, target, chart_.chart()->sceneBoundingRect(), Qt::IgnoreAspectRatio);
     }
 
 private:
-    const TDosuChart &chart_;
+    const DosuChart &chart_;
 };
 
 // A PDF at the print job's resolution, drawn through the Qt canvas.
-struct TPdf {
-    explicit TPdf(const QString &path) : printer(QPrinter::HighResolution) {
+struct PdfCanvas {
+    explicit PdfCanvas(const QString &path) : printer(QPrinter::HighResolution) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         printer.setResolution(600);
-        canvas = std::make_unique<print::TQtCanvas>(printer, "cannot start");
+        canvas = std::make_unique<print::QtCanvas>(printer, "cannot start");
     }
     QPrinter printer;
-    std::unique_ptr<print::TQtCanvas> canvas;
+    std::unique_ptr<print::QtCanvas> canvas;
 };
 
-struct TState {
+struct ChartState {
     const char *what;
     std::vector<int> grade;  // bands 0..9; empty for a subject without scores
     int studentBand;         // -1 for none
@@ -55,7 +55,7 @@ struct TState {
 TEST(FlatChart, PrintsAsTheScenesOwnRenderingThroughASheetsStates) {
     // One page each, in the order a print meets them: the bars change from
     // student to student, the axes with the next subject's grade.
-    const std::vector<TState> states = {
+    const std::vector<ChartState> states = {
         {"the grade's bands", {3, 8, 20, 41, 77, 96, 72, 40, 15, 2}, -1},
         {"a student's band", {3, 8, 20, 41, 77, 96, 72, 40, 15, 2}, 5},
         {"the next student's band", {3, 8, 20, 41, 77, 96, 72, 40, 15, 2}, 0},
@@ -70,11 +70,11 @@ TEST(FlatChart, PrintsAsTheScenesOwnRenderingThroughASheetsStates) {
     ASSERT_TRUE(folder.isValid());
     const QString flatPath = folder.filePath("flat.pdf"), renderedPath = folder.filePath("rendered.pdf");
     {
-        TDosuChart chart("国語");
-        const TRenderedChart rendered(chart);
-        TPdf flat(flatPath), reference(renderedPath);
+        DosuChart chart("国語");
+        const RenderedChart rendered(chart);
+        PdfCanvas flat(flatPath), reference(renderedPath);
         bool first = true;
-        for (const TState &s : states) {
+        for (const ChartState &s : states) {
             chart.clearSeries(0);
             chart.clearSeries(1);
             for (std::size_t b = 0; b < s.grade.size(); ++b) {
@@ -83,19 +83,19 @@ TEST(FlatChart, PrintsAsTheScenesOwnRenderingThroughASheetsStates) {
                 chart.addBar(1, position, static_cast<int>(b) == s.studentBand ? s.grade[b] : 0);
             }
             if (!first) {
-                flat.canvas->NewPage();
-                reference.canvas->NewPage();
+                flat.canvas->newPage();
+                reference.canvas->newPage();
             }
             first = false;
             // Where the individual result sheet puts its first chart, and
             // one at places of no round figure.
-            for (const print::TRect &r : {print::TRect{500, 1100, 1900, 2200}, print::TRect{2513, 3307, 3911, 4406}}) {
-                flat.canvas->Chart(chart, r);
-                reference.canvas->Chart(rendered, r);
+            for (const print::Rect &r : {print::Rect{500, 1100, 1900, 2200}, print::Rect{2513, 3307, 3911, 4406}}) {
+                flat.canvas->chart(chart, r);
+                reference.canvas->chart(rendered, r);
             }
         }
-        flat.canvas->Finish();
-        reference.canvas->Finish();
+        flat.canvas->finish();
+        reference.canvas->finish();
     }
     ASSERT_EQ(testing::PdfPageCount(flatPath), static_cast<int>(states.size()));
     std::string pages;

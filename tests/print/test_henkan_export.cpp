@@ -170,21 +170,21 @@ protected:
     void TearDown() override { WorkDrive = savedDrive_; }
 
     // Puts a workbook at the conversion path of the selection.
-    fs::path Place(const std::function<void(const fs::path &)> &make, std::uint8_t isYouroku = 0) {
+    fs::path place(const std::function<void(const fs::path &)> &make, std::uint8_t isYouroku = 0) {
         const fs::path p = HenkanWorkbookPath(isYouroku);
         fs::create_directories(p.parent_path());
         make(p);
         return p;
     }
-    static std::function<void(const fs::path &)> Fresh(const std::string &without = "") {
+    static std::function<void(const fs::path &)> fresh(const std::string &without = "") {
         return [without](const fs::path &p) { testing::WriteModel(p, FreshWorkbook(without)); };
     }
-    static std::function<void(const fs::path &)> LibreOffice() {
+    static std::function<void(const fs::path &)> libreOffice() {
         return [](const fs::path &p) { fs::copy_file(LibreOfficeWorkbook(), p, fs::copy_options::overwrite_existing); };
     }
 
     // Exports `d` and checks the whole workbook through both readers.
-    void ExportAndCheck(const fs::path &p, THyoteiData &d, std::uint8_t classCount,
+    void exportAndCheck(const fs::path &p, THyoteiData &d, std::uint8_t classCount,
                         const std::vector<ExpectedRow> &rows) {
         const testing::XlrdBook beforeX = testing::ReadWithXlrd(p);
         const testing::ReaderBook beforeR = testing::ReadWithReader(p);
@@ -253,11 +253,11 @@ std::vector<Roster> Rosters() {
 
 TEST_F(ExportHenkan, EachSheetHoldsExactlyTheListedStudents) {
     const std::vector<std::pair<const char *, std::function<void(const fs::path &)>>> workbooks = {
-        {"our writer", Fresh()}, {"LibreOffice", LibreOffice()}};
+        {"our writer", fresh()}, {"LibreOffice", libreOffice()}};
     for (const auto &[writer, make] : workbooks) {
         for (const Roster &roster : Rosters()) {
             SCOPED_TRACE(std::string(writer) + ": " + roster.what);
-            const fs::path p = Place(make);
+            const fs::path p = place(make);
             THyoteiData d;
             std::vector<ExpectedRow> rows;
             for (auto [c, n] : roster.students) {
@@ -265,14 +265,14 @@ TEST_F(ExportHenkan, EachSheetHoldsExactlyTheListedStudents) {
                 FillStudent(d, SlotOf(c, n));
             }
             for (int code : roster.codes) rows.push_back({code, SlotOf(code / 100, code % 100)});
-            ExportAndCheck(p, d, roster.classCount, rows);
+            exportAndCheck(p, d, roster.classCount, rows);
         }
     }
 }
 
 // The values of single students as the school sees them on the sheets.
 TEST_F(ExportHenkan, MarksRatingsAndEmptyValues) {
-    const fs::path p = Place(Fresh());
+    const fs::path p = place(fresh());
     THyoteiData d;
     for (int s = 1; s <= 3; ++s) d.Exists[s] = 1;
     auto marks = [](THyoteiRec &rec, int rating, const char *letters) {
@@ -311,8 +311,8 @@ TEST_F(ExportHenkan, MarksRatingsAndEmptyValues) {
 }
 
 TEST_F(ExportHenkan, ShorterSecondExportEmptiesTheRowsBelow) {
-    for (auto make : {Fresh(), LibreOffice()}) {
-        const fs::path p = Place(make);
+    for (auto make : {fresh(), libreOffice()}) {
+        const fs::path p = place(make);
         // A full grade fills every row down to the last one.
         THyoteiData d;
         std::vector<ExpectedRow> rows;
@@ -321,7 +321,7 @@ TEST_F(ExportHenkan, ShorterSecondExportEmptiesTheRowsBelow) {
             FillStudent(d, s);
             rows.push_back({(1 + (s - 1) / 42) * 100 + 1 + (s - 1) % 42, s});
         }
-        ExportAndCheck(p, d, 10, rows);
+        exportAndCheck(p, d, 10, rows);
 
         // Three students left class 1 and the other classes moved on.
         for (int s = 43; s <= THyoteiData::kSlots; ++s) d.Exists[s] = 0;
@@ -329,7 +329,7 @@ TEST_F(ExportHenkan, ShorterSecondExportEmptiesTheRowsBelow) {
         rows.clear();
         for (int n = 1; n <= 41; ++n)
             if (n != 5 && n != 6) rows.push_back({100 + n, SlotOf(1, n)});
-        ExportAndCheck(p, d, 10, rows);
+        exportAndCheck(p, d, 10, rows);
     }
 }
 
@@ -350,12 +350,12 @@ TEST_F(ExportHenkan, TermOrRegisterNamesTheWorkbook) {
         SelectedGrade = c.grade;
         SelectedTerm = c.term;
         EXPECT_EQ(HenkanWorkbookPath(c.isYouroku), DataFolderPath() + c.file);
-        const fs::path p = Place(Fresh(), c.isYouroku);
+        const fs::path p = place(fresh(), c.isYouroku);
         THyoteiData d;
         d.IsYouroku = c.isYouroku;
         d.Exists[1] = 1;
         FillStudent(d, 1);
-        ExportAndCheck(p, d, 1, {{101, 1}});
+        exportAndCheck(p, d, 1, {{101, 1}});
     }
     SelectedGrade = 2;
     SelectedTerm = 0;
@@ -374,23 +374,23 @@ TEST_F(ExportHenkan, RefusedWorkbookStaysByteForByteAndKeepsTheFlags) {
     const std::string missingSheet = " にシート「";
     const std::vector<Case> cases = {
         {"no conversion workbook", nullptr, " が見つかりません"},
-        {"the first subject sheet missing", Fresh("Kokugo"), missingSheet + "Kokugo」がありません"},
-        {"the last subject sheet missing", Fresh("Gika"), missingSheet + "Gika」がありません"},
-        {"a sheet in the middle missing", Fresh("Rika"), missingSheet + "Rika」がありません"},
+        {"the first subject sheet missing", fresh("Kokugo"), missingSheet + "Kokugo」がありません"},
+        {"the last subject sheet missing", fresh("Gika"), missingSheet + "Gika」がありません"},
+        {"a sheet in the middle missing", fresh("Rika"), missingSheet + "Rika」がありません"},
         {"read-only workbook",
          [](const fs::path &p) {
              testing::WriteModel(p, FreshWorkbook());
              ::chmod(p.c_str(), 0444);
          },
          " は読み取り専用のため書き込めません"},
-        {"no grade selected", Fresh(), "", 0},
+        {"no grade selected", fresh(), "", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         SelectedGrade = 2;
         const fs::path p = HenkanWorkbookPath(0);
         fs::remove(p);
-        if (c.make) Place(c.make);
+        if (c.make) place(c.make);
         const std::string before = c.make ? ReadBytes(p) : std::string();
         SelectedGrade = c.grade;
 

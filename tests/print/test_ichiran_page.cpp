@@ -36,7 +36,7 @@ struct Grade {
     std::unique_ptr<TSotenData> scores = std::make_unique<TSotenData>();
     std::unique_ptr<TCalcTest> calc = std::make_unique<TCalcTest>();
 
-    void Student(int c, int n, const char *name, std::uint8_t sex, std::vector<std::uint8_t> s) {
+    void student(int c, int n, const char *name, std::uint8_t sex, std::vector<std::uint8_t> s) {
         const int slot = SlotOf(c, n);
         names->Names[slot] = name;
         names->Sex[slot] = sex;
@@ -47,10 +47,10 @@ struct Grade {
         names->Grade = 2;
         for (int slot = 1; slot <= 420; ++slot)
             for (auto &v : scores->Score[slot]) v = X;
-        Student(1, 1, "山田　太郎　　", 0, {80, 70, 90, 60, 50, X, X, 7, 100});
-        Student(1, 2, "佐藤　花子　　", 1, {85, X, 60, 60, 60, X, 40, 90, X});
-        Student(2, 1, "鈴木　一郎　　", 0, {100, 100, 100, 100, 100, X, 50, 50, 50});
-        Student(3, 1, "田中", 1, {0, X, 0, 0, 0});
+        student(1, 1, "山田　太郎　　", 0, {80, 70, 90, 60, 50, X, X, 7, 100});
+        student(1, 2, "佐藤　花子　　", 1, {85, X, 60, 60, 60, X, 40, 90, X});
+        student(2, 1, "鈴木　一郎　　", 0, {100, 100, 100, 100, 100, X, 50, 50, 50});
+        student(3, 1, "田中", 1, {0, X, 0, 0, 0});
         calc->Compute(3, *names, *scores);
         calc->CalcGrade = 2;
         calc->CalcTestId = {testKind, 3};
@@ -58,7 +58,7 @@ struct Grade {
 
     // Means and deviations chosen so the deviation values are plain to see:
     // (score - 60) + 50, except 国語 where 85 gives 62.34.
-    void PlainDeviations() {
+    void plainDeviations() {
         for (int j = 0; j < 5; ++j) {
             calc->Mean[j] = 60;
             calc->StdDev[j] = 10;
@@ -66,7 +66,7 @@ struct Grade {
         calc->Mean[0] = 72.66f;
     }
 
-    TIchiranSource Source() const { return {*calc, *names, *scores, "中間", "ノルベ市立中学校"}; }
+    IchiranSource source() const { return {*calc, *names, *scores, "中間", "ノルベ市立中学校"}; }
 };
 
 const std::string kYamadaCore = " 80(57.3) 70(60.0) 90(80.0) 60(50.0) 50(40.0)";
@@ -120,8 +120,8 @@ TEST(ClassList, RowLines) {
     };
     for (const auto &c : cases) {
         Grade grade(c.testKind);
-        grade.PlainDeviations();
-        EXPECT_EQ(IchiranRowLine(grade.Source(), IchiranSubjectCount(*grade.calc), c.classNo, c.number), c.line)
+        grade.plainDeviations();
+        EXPECT_EQ(IchiranRowLine(grade.source(), IchiranSubjectCount(*grade.calc), c.classNo, c.number), c.line)
             << "kind " << int(c.testKind) << " class " << c.classNo << " number " << c.number;
     }
 }
@@ -133,7 +133,7 @@ TEST(ClassList, DeviationOfASubjectWithoutSpreadIs50) {
     for (int slot : {SlotOf(1, 1), SlotOf(1, 2), SlotOf(2, 1), SlotOf(3, 1)}) grade.scores->Score[slot][2] = 70;
     grade.calc->Compute(3, *grade.names, *grade.scores);
     ASSERT_EQ(grade.calc->StdDev[2], 0.0f);
-    const std::string line = IchiranRowLine(grade.Source(), 5, 1, 1);
+    const std::string line = IchiranRowLine(grade.source(), 5, 1, 1);
     EXPECT_EQ(line.substr(cp932::cut(line, 17 + 18).size(), 9), " 70(50.0)") << line;
 }
 
@@ -194,13 +194,13 @@ TEST(ClassList, ScaleFromScreenToPrinter) {
         {0, 600, 600, 6.25f, 6.25f, 125, 125, 313, 313},   // no screen resolution: the usual 96
     };
     for (const auto &c : cases) {
-        const TIchiranScale s = TIchiranScale::For(c.screen, c.dpiX, c.dpiY);
+        const IchiranScale s = IchiranScale::forResolution(c.screen, c.dpiX, c.dpiY);
         EXPECT_EQ(s.ScaleX, c.scaleX);
         EXPECT_EQ(s.ScaleY, c.scaleY);
         EXPECT_EQ(s.DotsX20, c.dotsX);
         EXPECT_EQ(s.DotsY20, c.dotsY);
-        EXPECT_EQ(s.X(30), c.x30);
-        EXPECT_EQ(s.Y(30), c.y30);
+        EXPECT_EQ(s.printerX(30), c.x30);
+        EXPECT_EQ(s.printerY(30), c.y30);
     }
 }
 
@@ -209,12 +209,12 @@ TEST(ClassList, PagesOnePerClassOfTheStatistics) {
     // A later selection of another grade with more classes changes nothing.
     SelectedGrade = 3;
     ClassCountOfGrade = 5;
-    print::TRecordingCanvas canvas;
-    PrintClassLists(canvas, grade.Source(), TIchiranScale::For(96, 600, 600));
-    EXPECT_EQ(canvas.PageCount(), 3);
+    print::RecordingCanvas canvas;
+    PrintClassLists(canvas, grade.source(), IchiranScale::forResolution(96, 600, 600));
+    EXPECT_EQ(canvas.pageCount(), 3);
 
     for (int page = 1; page <= 3; ++page) {
-        const auto texts = canvas.Texts(page);
+        const auto texts = canvas.texts(page);
         ASSERT_EQ(texts.size(), 47u) << "page " << page;
         EXPECT_EQ(texts[0].Text, "成績一覧表 (2年" + std::to_string(page) + "組 中間テスト)");
         EXPECT_EQ((std::pair{texts[0].X, texts[0].Y}), (std::pair{750, 125}));
@@ -264,14 +264,14 @@ TEST(ClassList, TheSchoolNameNeverCoversTheTitle) {
     };
     for (const Case &c : cases) {
         Grade grade(1);
-        TIchiranSource source = grade.Source();
+        IchiranSource source = grade.source();
         source.TestName = c.testName;
         source.SchoolName = c.school;
-        print::TRecordingCanvas canvas;
-        canvas.SetPageSize(6780, 4724);
-        PrintClassLists(canvas, source, TIchiranScale::For(96, 600, 600));
+        print::RecordingCanvas canvas;
+        canvas.setPageSize(6780, 4724);
+        PrintClassLists(canvas, source, IchiranScale::forResolution(96, 600, 600));
         for (int page = 1; page <= 3; ++page) {
-            const auto texts = canvas.Texts(page);
+            const auto texts = canvas.texts(page);
             ASSERT_GE(texts.size(), 2u);
             const auto &title = texts[0];
             const auto &name = texts[1];
@@ -294,10 +294,10 @@ TEST(ClassList, ClassCountBoundsPagesAndBreaksAlike) {
     for (int classes : {0, 1, 2, 10, 11}) {
         Grade grade(0);
         grade.calc->ClassCount = static_cast<std::uint8_t>(classes);
-        print::TRecordingCanvas canvas;
-        PrintClassLists(canvas, grade.Source(), TIchiranScale::For(96, 600, 600));
-        EXPECT_EQ(canvas.PageCount(), std::min(classes, 10)) << classes;
-        EXPECT_EQ(canvas.Texts().size(), 47u * std::min(classes, 10)) << classes;
+        print::RecordingCanvas canvas;
+        PrintClassLists(canvas, grade.source(), IchiranScale::forResolution(96, 600, 600));
+        EXPECT_EQ(canvas.pageCount(), std::min(classes, 10)) << classes;
+        EXPECT_EQ(canvas.texts().size(), 47u * std::min(classes, 10)) << classes;
     }
 }
 

@@ -48,14 +48,14 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_TRUE(home_.Ready());
+        ASSERT_TRUE(home_.ready());
         WorkDrive = drive_->path().toStdString();
         SchoolName = "ノルベ市立中学校";
         teiki_.LoadTestNames();
         jitsu_.LoadTestNames();
         form_ = std::make_unique<TfrmPrintIchiran>();
     }
-    void Select(int grade, int test, int kind) {
+    void select(int grade, int test, int kind) {
         SelectedGrade = static_cast<std::uint8_t>(grade);
         SelectedTest = static_cast<std::uint8_t>(test);
         TestId = {static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(test)};
@@ -64,7 +64,7 @@ protected:
     }
 
     // The family name of a slot (up to its first blank), as pdftotext shows it.
-    static QString FamilyName(const TNameData &names, int slot) {
+    static QString familyName(const TNameData &names, int slot) {
         const std::string name = names.Names[slot];
         return QString::fromStdString(name.substr(0, name.find("　")));
     }
@@ -87,7 +87,7 @@ TEST_F(SampleClassList, EveryClassOnALandscapeA4PageWithItsTextsInAnEmbeddedIpaF
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << "grade " << c.grade << " test " << c.test << " kind " << c.kind);
-        Select(c.grade, c.test, c.kind);
+        select(c.grade, c.test, c.kind);
         ASSERT_GT(CurCalcTest->ClassCount, 0);
         ASSERT_GT(CurCalcTest->GradeCount[0], 0);
         const QString pdf = form_->PrintList();
@@ -113,7 +113,7 @@ TEST_F(SampleClassList, EveryClassOnALandscapeA4PageWithItsTextsInAnEmbeddedIpaF
             for (int n = 1; n <= 42; ++n) {
                 const int slot = SlotOf(page, n);
                 if (CurNameData->Names[slot].empty()) continue;
-                EXPECT_TRUE(text.contains(FamilyName(*CurNameData, slot))) << "page " << page;
+                EXPECT_TRUE(text.contains(familyName(*CurNameData, slot))) << "page " << page;
                 break;
             }
         }
@@ -127,7 +127,7 @@ TEST_F(SampleClassList, EveryClassOnALandscapeA4PageWithItsTextsInAnEmbeddedIpaF
 // A view loading another grade's roster after the test was selected must
 // not put that grade's names over this grade's scores.
 TEST_F(SampleClassList, NamesComeFromTheGradeOfTheStatistics) {
-    Select(1, 1, 0);
+    select(1, 1, 0);
     auto grade1 = std::make_unique<TNameData>(*CurNameData);
     CurNameData->Grade = 2;
     CurNameData->LoadMeibo(CurKurasuSuData->GradeClasses[2]);
@@ -152,7 +152,7 @@ TEST_F(SampleClassList, NamesComeFromTheGradeOfTheStatistics) {
 // page differs from one whose name begins with such a character exactly
 // where that character stands.
 TEST_F(SampleClassList, ANameBeyondTheIpaFontsPrintsItsGlyph) {
-    Select(1, 1, 0);
+    select(1, 1, 0);
     int slot = 1;
     while (slot <= kStudentsPerClass && CurNameData->Names[slot].empty()) ++slot;
     ASSERT_LE(slot, kStudentsPerClass);
@@ -174,8 +174,8 @@ TEST_F(SampleClassList, ANameBeyondTheIpaFontsPrintsItsGlyph) {
         << testing::PdfText(drawn, 1).toStdString();
 
     constexpr int kDpi = 144;
-    const QImage drawnPage = testing::PdfPage(drawn, 1, kDpi, home_.File("drawn"));
-    const QImage boxedPage = testing::PdfPage(boxed, 1, kDpi, home_.File("boxed"));
+    const QImage drawnPage = testing::PdfPage(drawn, 1, kDpi, home_.file("drawn"));
+    const QImage boxedPage = testing::PdfPage(boxed, 1, kDpi, home_.file("boxed"));
     ASSERT_FALSE(drawnPage.isNull());
     ASSERT_EQ(drawnPage.size(), boxedPage.size());
     QRect differ;
@@ -193,14 +193,14 @@ TEST_F(SampleClassList, ANameBeyondTheIpaFontsPrintsItsGlyph) {
 }
 
 TEST_F(SampleClassList, PrintButtonPrintsAndClosesCloseButtonOnlyCloses) {
-    Select(2, 1, 0);
+    select(2, 1, 0);
     form_->setResult(-1);
     form_->btnClose->click();
     EXPECT_EQ(form_->result(), QDialog::Rejected);
-    EXPECT_TRUE(home_.Pdfs().isEmpty());
+    EXPECT_TRUE(home_.pdfs().isEmpty());
     form_->btnPrintDo->click();
     EXPECT_EQ(form_->result(), QDialog::Accepted);
-    const QStringList pdfs = home_.Pdfs();
+    const QStringList pdfs = home_.pdfs();
     ASSERT_EQ(pdfs.size(), 1);
     EXPECT_EQ(testing::PdfPageCount(pdfs[0]), CurCalcTest->ClassCount);
     // One message for the print of every class, naming the file.
@@ -208,17 +208,17 @@ TEST_F(SampleClassList, PrintButtonPrintsAndClosesCloseButtonOnlyCloses) {
 }
 
 TEST_F(SampleClassList, AGradeWithoutClassesPrintsNothingAndSaysSo) {
-    Select(3, 1, 0);
+    select(3, 1, 0);
     CurCalcTest->Compute(0, *CurNameData, *CurSotenData);
     form_->btnPrintDo->click();
-    EXPECT_TRUE(home_.Pdfs().isEmpty());
+    EXPECT_TRUE(home_.pdfs().isEmpty());
     EXPECT_EQ(services_.messages, QStringList{"3年には組がないため、印刷するものがありません"});
     EXPECT_EQ(form_->result(), QDialog::Accepted);
 }
 
 TEST_F(SampleClassList, NoStatisticsNoJob) {
     EXPECT_TRUE(form_->PrintList().isEmpty());
-    EXPECT_TRUE(home_.Pdfs().isEmpty());
+    EXPECT_TRUE(home_.pdfs().isEmpty());
     EXPECT_TRUE(services_.messages.isEmpty());
 }
 

@@ -42,22 +42,22 @@ struct Grade {
         calc->CalcGrade = 3;
         calc->CalcTestId = {kind, 2};
     }
-    TKojinSource Source() const {
+    KojinSource source() const {
         return {*calc, *names, *scores, "２学期中間", "ノルベ市立中学校", "学習指導部", "令和08"};
     }
 };
 
 // (x, y) -> text of every text drawn.
-std::map<std::pair<int, int>, std::string> Texts(const print::TRecordingCanvas &canvas) {
+std::map<std::pair<int, int>, std::string> Texts(const print::RecordingCanvas &canvas) {
     std::map<std::pair<int, int>, std::string> out;
-    for (const auto &op : canvas.Texts()) out[{op.X, op.Y}] = op.Text;
+    for (const auto &op : canvas.texts()) out[{op.X, op.Y}] = op.Text;
     return out;
 }
 
 TEST(IndividualSheet, RegularTestText) {
     Grade grade(0);
-    print::TRecordingCanvas canvas;
-    PrintKojinText(canvas, grade.Source(), 1, 1);
+    print::RecordingCanvas canvas;
+    PrintKojinText(canvas, grade.source(), 1, 1);
     const std::map<std::pair<int, int>, std::string> expected = {
         {{200, 40}, "令和08年度２学期中間テスト個人結果"},
         {{360, 85}, "ノルベ市立中学校  3年1組1番　山田　太郎　　"},
@@ -91,7 +91,7 @@ TEST(IndividualSheet, RegularTestText) {
 
     const std::map<std::pair<int, int>, double> sizes = {
         {{200, 40}, 4}, {{360, 85}, 3}, {{100, 120}, 2}, {{600, 1200}, 2}};
-    for (const auto &op : canvas.Texts()) {
+    for (const auto &op : canvas.texts()) {
         EXPECT_DOUBLE_EQ(op.ScaleX, 1400.0 / 297);
         EXPECT_DOUBLE_EQ(op.ScaleY, 1100.0 / 209);
         EXPECT_EQ(op.Font.Colour, print::kBlack);
@@ -99,7 +99,7 @@ TEST(IndividualSheet, RegularTestText) {
             EXPECT_EQ(op.Font.Size, it->second) << op.Text;
         }
     }
-    EXPECT_EQ(canvas.UnitScaleX(), 1);  // the charts of the next sheet go to device pixels
+    EXPECT_EQ(canvas.unitScaleX(), 1);  // the charts of the next sheet go to device pixels
 }
 
 TEST(IndividualSheet, ProficiencyTestAndAStudentWithoutTotal) {
@@ -107,8 +107,8 @@ TEST(IndividualSheet, ProficiencyTestAndAStudentWithoutTotal) {
     // The grade's totals as in a larger grade: 8461 over 20 students.
     grade.calc->GradeSum5 = 8461;
     grade.calc->GradeCnt5 = 20;
-    print::TRecordingCanvas canvas;
-    PrintKojinText(canvas, grade.Source(), 1, 2);
+    print::RecordingCanvas canvas;
+    PrintKojinText(canvas, grade.source(), 1, 2);
     const auto texts = Texts(canvas);
     for (int j = 5; j < 9; ++j) {
         EXPECT_FALSE(texts.count({165 + 50 * j, 150})) << j;  // no other subjects on a proficiency sheet
@@ -124,13 +124,13 @@ TEST(IndividualSheet, ProficiencyTestAndAStudentWithoutTotal) {
 
 TEST(IndividualSheet, FreeSlotAndAGradeWithoutTotals) {
     Grade grade(0);
-    print::TRecordingCanvas canvas;
-    PrintKojinText(canvas, grade.Source(), 1, 3);
-    PrintKojinText(canvas, grade.Source(), 0, 1);
-    EXPECT_TRUE(canvas.Ops().empty());
+    print::RecordingCanvas canvas;
+    PrintKojinText(canvas, grade.source(), 1, 3);
+    PrintKojinText(canvas, grade.source(), 0, 1);
+    EXPECT_TRUE(canvas.ops().empty());
 
     grade.calc->GradeCnt5 = 0;
-    PrintKojinText(canvas, grade.Source(), 1, 1);
+    PrintKojinText(canvas, grade.source(), 1, 1);
     const auto texts = Texts(canvas);
     EXPECT_FALSE(texts.count({606, 180}));
     EXPECT_FALSE(texts.count({661, 180}));
@@ -138,7 +138,7 @@ TEST(IndividualSheet, FreeSlotAndAGradeWithoutTotals) {
 }
 
 TEST(IndividualSheet, ChartsAndBands) {
-    const std::vector<std::pair<int, print::TRect>> rects = {
+    const std::vector<std::pair<int, print::Rect>> rects = {
         {0, {500, 1100, 1900, 2200}},  {1, {500, 2200, 1900, 3300}},  {4, {500, 5500, 1900, 6600}},
         {5, {2500, 1100, 3900, 2200}}, {8, {2500, 4400, 3900, 5500}},
     };

@@ -19,8 +19,8 @@ namespace {
 class SampleIndividualSheets : public testing::SampleKojinTest {
 protected:
     // 2年, 第１回実力テスト
-    void SetUp() override { Open(QDate(2026, 11, 2), 2, {1, 1}); }
-    int NamedStudents() const {
+    void SetUp() override { open(QDate(2026, 11, 2), 2, {1, 1}); }
+    int namedStudents() const {
         int n = 0;
         for (int slot = 1; slot <= CurCalcTest->ClassCount * kStudentsPerClass; ++slot)
             n += !names_->Names[slot].empty();
@@ -33,14 +33,14 @@ TEST_F(SampleIndividualSheets, AllSheetsOnePortraitA4PagePerStudent) {
     form_->btnPrintOut->click();
     EXPECT_EQ(form_->result(), QDialog::Accepted);
     EXPECT_TRUE(sandbox_->services.errors.isEmpty()) << sandbox_->services.errors.join("\n").toStdString();
-    ASSERT_EQ(Pdfs().size(), 1);
-    const QString pdf = Pdfs()[0];
+    ASSERT_EQ(pdfs().size(), 1);
+    const QString pdf = pdfs()[0];
     EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith("個人票_"));
     // One message for the whole grade, not one per sheet.
     EXPECT_EQ(sandbox_->services.messages,
               QStringList{"プリンタが見つからないため、ファイル " + pdf + " に保存しました"});
     EXPECT_TRUE(testing::PdfInfo(pdf).contains("595 x 842 pts (A4)"));
-    EXPECT_EQ(testing::PdfPageCount(pdf), NamedStudents());
+    EXPECT_EQ(testing::PdfPageCount(pdf), namedStudents());
     const QString page1 = testing::PdfText(pdf, 1);
     const QString title = QString::fromStdString("令和08年度" + jitsu_.TestName[2][1] + "テスト個人結果");
     EXPECT_TRUE(page1.contains(title)) << page1.toStdString();
@@ -69,9 +69,9 @@ TEST_F(SampleIndividualSheets, OneSheetChecksItsClassAndNumber) {
     EXPECT_EQ(sandbox_->services.messages.value(3).toStdString(),
               "1組" + free + "番には生徒がいないため、印刷するものがありません");
     EXPECT_FALSE(wait_.isVisible());  // the busy window is gone after every path
-    ASSERT_EQ(Pdfs().size(), 1);
-    EXPECT_EQ(testing::PdfPageCount(Pdfs()[0]), 1);
-    EXPECT_TRUE(testing::PdfText(Pdfs()[0], 1).contains("2年1組1番"));
+    ASSERT_EQ(pdfs().size(), 1);
+    EXPECT_EQ(testing::PdfPageCount(pdfs()[0]), 1);
+    EXPECT_TRUE(testing::PdfText(pdfs()[0], 1).contains("2年1組1番"));
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ constexpr int kDpi = 60;  // rendering of the checks: 10 printer pixels to one
 
 // A printer pixel of the printable area as a pixel of the rendered page.
 int ImageX(int printerX) {
-    const double margin = print::TPrintJob::kMarginMm / 25.4 * print::TPrintJob::kResolution;
-    return static_cast<int>((printerX + margin) * kDpi / print::TPrintJob::kResolution);
+    const double margin = print::PrintJob::kMarginMm / 25.4 * print::PrintJob::kResolution;
+    return static_cast<int>((printerX + margin) * kDpi / print::PrintJob::kResolution);
 }
 
 struct Tally {
@@ -59,8 +59,8 @@ Tally Count(const QImage &page, int left, int top, int right, int bottom) {
 // rectangle of printer pixels, left to right.
 QStringList BottomAxisLabels(const QString &pdf, int left, int top, int right, int bottom) {
     auto points = [](int printer) {
-        return (printer + print::TPrintJob::kMarginMm / 25.4 * print::TPrintJob::kResolution) * 72 /
-               print::TPrintJob::kResolution;
+        return (printer + print::PrintJob::kMarginMm / 25.4 * print::PrintJob::kResolution) * 72 /
+               print::PrintJob::kResolution;
     };
     QList<testing::PdfWord> numbers;
     double lowest = 0;
@@ -85,9 +85,9 @@ class SampleRegularIndividualSheet : public testing::SampleKojinTest {
 protected:
     // February belongs to the school year that began the April before; 1年,
     // the first regular test.
-    void SetUp() override { Open(QDate(2027, 2, 10), 1, {0, 1}); }
+    void SetUp() override { open(QDate(2027, 2, 10), 1, {0, 1}); }
     // The first named student with a score in every subject that has scores.
-    int FullStudent() const {
+    int fullStudent() const {
         for (int slot = 1; slot <= calc_->ClassCount * kStudentsPerClass; ++slot) {
             if (names_->Names[slot].empty()) continue;
             bool full = true;
@@ -99,15 +99,15 @@ protected:
 };
 
 TEST_F(SampleRegularIndividualSheet, ChartsScoresAndMeansOfOneStudent) {
-    const int slot = FullStudent();
+    const int slot = fullStudent();
     ASSERT_GT(slot, 0);
     const int c = (slot - 1) / 42 + 1, n = (slot - 1) % 42 + 1;
     form_->edtClass->setText(QString::number(c));
     form_->edtNumber->setText(QString::number(n));
     form_->btnPrintOne->click();
     EXPECT_TRUE(sandbox_->services.errors.isEmpty()) << sandbox_->services.errors.join("\n").toStdString();
-    ASSERT_EQ(Pdfs().size(), 1);
-    const QString pdf = Pdfs()[0];
+    ASSERT_EQ(pdfs().size(), 1);
+    const QString pdf = pdfs()[0];
     // Without a printer the user is told, once, where the sheet went.
     EXPECT_EQ(sandbox_->services.messages,
               QStringList{"プリンタが見つからないため、ファイル " + pdf + " に保存しました"});
@@ -147,7 +147,7 @@ TEST_F(SampleRegularIndividualSheet, ChartsScoresAndMeansOfOneStudent) {
     // Every chart of a subject with scores inside its rectangle, drawn in
     // the grade's colour with the student's band in the student's colour;
     // the gap between the two columns and the page below the charts empty.
-    const QImage page = testing::PdfPage(pdf, 1, kDpi, sandbox_->HomeFile("page"));
+    const QImage page = testing::PdfPage(pdf, 1, kDpi, sandbox_->homeFile("page"));
     ASSERT_FALSE(page.isNull());
     for (int j = 0; j < 9; ++j) {
         const int left = j < 5 ? 500 : 2500;
@@ -174,14 +174,14 @@ TEST_F(SampleRegularIndividualSheet, AProficiencyTestPrintsTheFiveCoreChartsOnly
     SelectedTest = 1;
     TestId = {1, 1};
     CurCalcTest->Calculate();
-    const int slot = FullStudent();
+    const int slot = fullStudent();
     ASSERT_GT(slot, 0);
     ASSERT_LE(calc_->Total5[slot], 500);
     form_->edtClass->setText(QString::number((slot - 1) / 42 + 1));
     form_->edtNumber->setText(QString::number((slot - 1) % 42 + 1));
     form_->btnPrintOne->click();
-    ASSERT_EQ(Pdfs().size(), 1);
-    const QImage page = testing::PdfPage(Pdfs()[0], 1, kDpi, sandbox_->HomeFile("page"));
+    ASSERT_EQ(pdfs().size(), 1);
+    const QImage page = testing::PdfPage(pdfs()[0], 1, kDpi, sandbox_->homeFile("page"));
     ASSERT_FALSE(page.isNull());
     for (int j = 0; j < 5; ++j) {
         const Tally t = Count(page, 500, 1100 + 1100 * j, 1900, 2200 + 1100 * j);
@@ -193,7 +193,7 @@ TEST_F(SampleRegularIndividualSheet, AProficiencyTestPrintsTheFiveCoreChartsOnly
 
     // Five scores with the total and its fifth; five means with the grade's.
     QString scoreRow;
-    for (const QString &line : testing::PdfText(Pdfs()[0], 1).split('\n'))
+    for (const QString &line : testing::PdfText(pdfs()[0], 1).split('\n'))
         if (line.trimmed().startsWith("素点")) scoreRow = line.trimmed().mid(2).simplified();
     EXPECT_EQ(scoreRow.split(' ').size(), 7) << scoreRow.toStdString();
 }
@@ -214,13 +214,13 @@ TEST_F(SampleRegularIndividualSheet, EachFirstPrintAfterASelectionHasItsOwnCount
         TestId = s.id;
         CurNameData->Grade = SelectedGrade;
         CurCalcTest->Calculate();
-        const int slot = FullStudent();
+        const int slot = fullStudent();
         ASSERT_GT(slot, 0);
-        for (const QString &pdf : Pdfs()) QFile::remove(pdf);
+        for (const QString &pdf : pdfs()) QFile::remove(pdf);
         form_->edtClass->setText(QString::number((slot - 1) / 42 + 1));
         form_->edtNumber->setText(QString::number((slot - 1) % 42 + 1));
         form_->btnPrintOne->click();
-        ASSERT_EQ(Pdfs().size(), 1);
+        ASSERT_EQ(pdfs().size(), 1);
 
         // What the 国語 chart's figures ask for: whole students from 0, at
         // most ten steps.
@@ -229,7 +229,7 @@ TEST_F(SampleRegularIndividualSheet, EachFirstPrintAfterASelectionHasItsOwnCount
         QStringList expected;
         for (int v = 0; v <= axis->max(); v += step) expected << QString::number(v);
         EXPECT_NE(expected, previous) << "the selections should differ in their axes";
-        EXPECT_EQ(BottomAxisLabels(Pdfs()[0], 500, 1100, 1900, 2200).join(' ').toStdString(),
+        EXPECT_EQ(BottomAxisLabels(pdfs()[0], 500, 1100, 1900, 2200).join(' ').toStdString(),
                   expected.join(' ').toStdString());
         previous = expected;
     }
@@ -242,12 +242,12 @@ TEST_F(SampleRegularIndividualSheet, AllSheetsOfTheGradeThenTheFormCloses) {
     form_->btnPrintOut->click();
     EXPECT_EQ(form_->result(), QDialog::Accepted);
     EXPECT_FALSE(wait_.isVisible());
-    ASSERT_EQ(Pdfs().size(), 1);
-    EXPECT_EQ(testing::PdfPageCount(Pdfs()[0]), named);
+    ASSERT_EQ(pdfs().size(), 1);
+    EXPECT_EQ(testing::PdfPageCount(pdfs()[0]), named);
     // The last page is the last named student's.
     int last = calc_->ClassCount * kStudentsPerClass;
     while (names_->Names[last].empty()) --last;
-    const QString text = testing::PdfText(Pdfs()[0], named);
+    const QString text = testing::PdfText(pdfs()[0], named);
     const QString identity = QString::fromStdString("1年" + std::to_string((last - 1) / 42 + 1) + "組" +
                                                     std::to_string((last - 1) % 42 + 1) + "番");
     EXPECT_TRUE(text.contains(identity)) << text.toStdString();
@@ -301,13 +301,13 @@ TEST_F(SampleRegularIndividualSheet, EachSheetOfTheGradeIsThatStudentsSheetPrint
             EXPECT_TRUE(k == 0 || differs) << "page " << k + 1 << " has the bands of the page before";
         }
 
-        for (const QString &pdf : Pdfs()) QFile::remove(pdf);
+        for (const QString &pdf : pdfs()) QFile::remove(pdf);
         form_->btnPrintOut->click();
-        ASSERT_EQ(Pdfs().size(), 1);
-        const QString grade = Pdfs()[0];
+        ASSERT_EQ(pdfs().size(), 1);
+        const QString grade = pdfs()[0];
         ASSERT_EQ(testing::PdfPageCount(grade), static_cast<int>(order.size()));
-        QFile::remove(sandbox_->HomeFile("grade.pdf"));
-        ASSERT_TRUE(QFile::rename(grade, sandbox_->HomeFile("grade.pdf")));
+        QFile::remove(sandbox_->homeFile("grade.pdf"));
+        ASSERT_TRUE(QFile::rename(grade, sandbox_->homeFile("grade.pdf")));
         for (const std::size_t k : pages) {
             const int slot = order[k];
             SCOPED_TRACE(::testing::Message() << "page " << k + 1 << ", slot " << slot);
@@ -317,12 +317,12 @@ TEST_F(SampleRegularIndividualSheet, EachSheetOfTheGradeIsThatStudentsSheetPrint
             form_->edtNumber->setText(QString::number((slot - 1) % kStudentsPerClass + 1));
             form_->btnPrintOne->click();
             frmDispDosu = dosu_.get();
-            ASSERT_EQ(Pdfs().size(), 1);
-            EXPECT_EQ(testing::PdfPageDifference(sandbox_->HomeFile("grade.pdf"), static_cast<int>(k) + 1, Pdfs()[0], 1,
-                                                 100, sandbox_->HomeFile("page"))
+            ASSERT_EQ(pdfs().size(), 1);
+            EXPECT_EQ(testing::PdfPageDifference(sandbox_->homeFile("grade.pdf"), static_cast<int>(k) + 1, pdfs()[0], 1,
+                                                 100, sandbox_->homeFile("page"))
                           .toStdString(),
                       "");
-            QFile::remove(Pdfs()[0]);
+            QFile::remove(pdfs()[0]);
         }
     }
 }
@@ -332,7 +332,7 @@ TEST_F(SampleRegularIndividualSheet, EachSheetOfTheGradeIsThatStudentsSheetPrint
 class FullGradeIndividualSheet : public testing::SampleKojinTest {
 protected:
     void SetUp() override {
-        Open(QDate(2027, 2, 10), 1, {0, 1},
+        open(QDate(2027, 2, 10), 1, {0, 1},
              [](const std::filesystem::path &drive) { testing::FillGradeToTenFullClasses(drive, 1); });
     }
 };
@@ -342,8 +342,8 @@ TEST_F(FullGradeIndividualSheet, CountAxesPrintEveryLabelWhole) {
     form_->edtClass->setText("10");
     form_->edtNumber->setText("42");
     form_->btnPrintOne->click();
-    ASSERT_EQ(Pdfs().size(), 1);
-    const QString pdf = Pdfs()[0];
+    ASSERT_EQ(pdfs().size(), 1);
+    const QString pdf = pdfs()[0];
     testing::KeepForLooking(pdf, "kojin-full-grade.pdf");
     EXPECT_TRUE(testing::PdfText(pdf, 1).contains("1年10組42番"));
     int reachingHundred = 0;
@@ -354,7 +354,7 @@ TEST_F(FullGradeIndividualSheet, CountAxesPrintEveryLabelWhole) {
         const int step = static_cast<int>(axis->max()) / (axis->tickCount() - 1);
         for (int v = 0; v <= axis->max(); v += step) expected << QString::number(v);
         reachingHundred += expected.contains("100");
-        const print::TRect r = KojinChartRect(j);
+        const print::Rect r = KojinChartRect(j);
         EXPECT_EQ(BottomAxisLabels(pdf, r.Left, r.Top, r.Right, r.Bottom).join(' ').toStdString(),
                   expected.join(' ').toStdString())
             << "subject " << j;

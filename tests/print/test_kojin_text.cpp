@@ -32,24 +32,24 @@ struct Grade {
         for (auto &row : scores->Score)
             for (auto &v : row) v = X;
     }
-    void Student(int c, int n, const std::string &name, std::vector<std::uint8_t> s) {
+    void student(int c, int n, const std::string &name, std::vector<std::uint8_t> s) {
         names->Names[SlotOf(c, n)] = name;
         for (std::size_t j = 0; j < s.size(); ++j) scores->Score[SlotOf(c, n)][j] = s[j];
     }
-    void Compute(std::uint8_t classes) {
+    void compute(std::uint8_t classes) {
         calc->Compute(classes, *names, *scores);
         calc->CalcGrade = 2;
         calc->CalcTestId = {0, 4};
     }
-    TKojinSource Source() const {
+    KojinSource source() const {
         return {*calc, *names, *scores, "２学期期末", "ノルベ市立中学校", "学習指導部", "令和08"};
     }
 };
 
 // The texts of one row (y) at the two five-subject places.
-std::map<int, std::string> FiveSubjectCells(const print::TRecordingCanvas &canvas, int y) {
+std::map<int, std::string> FiveSubjectCells(const print::RecordingCanvas &canvas, int y) {
     std::map<int, std::string> cells;
-    for (const auto &op : canvas.Texts())
+    for (const auto &op : canvas.texts())
         if (op.Y == y && (op.X == 606 || op.X == 661)) cells[op.X] = op.Text;
     return cells;
 }
@@ -76,13 +76,13 @@ TEST(IndividualSheetText, FiveSubjectFiguresOfTheStudentAndTheGrade) {
     };
     for (const Case &c : cases) {
         Grade g;
-        g.Student(1, 1, "山田　太郎", {80, 70, 60, 50, 40});
-        g.Compute(1);
+        g.student(1, 1, "山田　太郎", {80, 70, 60, 50, 40});
+        g.compute(1);
         g.calc->Total5[SlotOf(1, 1)] = c.total;
         g.calc->GradeSum5 = c.gradeSum;
         g.calc->GradeCnt5 = c.gradeCount;
-        print::TRecordingCanvas canvas;
-        PrintKojinText(canvas, g.Source(), 1, 1);
+        print::RecordingCanvas canvas;
+        PrintKojinText(canvas, g.source(), 1, 1);
         EXPECT_EQ(FiveSubjectCells(canvas, 150), c.scoreRow) << c.total;
         EXPECT_EQ(FiveSubjectCells(canvas, 180), c.meanRow) << c.gradeSum << "/" << c.gradeCount;
     }
@@ -90,19 +90,19 @@ TEST(IndividualSheetText, FiveSubjectFiguresOfTheStudentAndTheGrade) {
 
 TEST(IndividualSheetText, TwoClassesOfThirtyAndThirtyOneGiveSixtyOnePages) {
     Grade g;
-    for (int n = 1; n <= 30; ++n) g.Student(1, n, "一組" + std::to_string(n), {50, 50, 50, 50, 50});
-    for (int n = 1; n <= 31; ++n) g.Student(2, n, "二組" + std::to_string(n), {60, 60, 60, 60, 60});
+    for (int n = 1; n <= 30; ++n) g.student(1, n, "一組" + std::to_string(n), {50, 50, 50, 50, 50});
+    for (int n = 1; n <= 31; ++n) g.student(2, n, "二組" + std::to_string(n), {60, 60, 60, 60, 60});
     // A third class on the roster lies outside the statistics' two classes.
-    g.Student(3, 1, "三組", {70, 70, 70, 70, 70});
-    g.Compute(2);
-    const TKojinSource source = g.Source();
+    g.student(3, 1, "三組", {70, 70, 70, 70, 70});
+    g.compute(2);
+    const KojinSource source = g.source();
 
-    print::TRecordingCanvas canvas;
+    print::RecordingCanvas canvas;
     PrintAllStudents(canvas, *g.names, g.calc->ClassCount, [&](int c, int n) { PrintKojinText(canvas, source, c, n); });
-    EXPECT_EQ(canvas.PageCount(), 61);
-    EXPECT_EQ(canvas.Ops().back().Page, 61);  // no empty page after the last sheet
+    EXPECT_EQ(canvas.pageCount(), 61);
+    EXPECT_EQ(canvas.ops().back().Page, 61);  // no empty page after the last sheet
     for (int page = 1; page <= 61; ++page) {
-        const auto texts = canvas.Texts(page);
+        const auto texts = canvas.texts(page);
         ASSERT_GE(texts.size(), 3u) << page;
         const int c = page <= 30 ? 1 : 2;
         const int n = page <= 30 ? page : page - 30;
@@ -114,7 +114,7 @@ TEST(IndividualSheetText, TwoClassesOfThirtyAndThirtyOneGiveSixtyOnePages) {
     }
     // The grade row is the same on every page: (30 * 250 + 31 * 300) / 61.
     std::vector<std::string> gradeTotals;
-    for (const auto &op : canvas.Texts())
+    for (const auto &op : canvas.texts())
         if (op.Y == 180 && op.X == 606) gradeTotals.push_back(op.Text);
     EXPECT_EQ(gradeTotals, std::vector<std::string>(61, "275"));
 }

@@ -43,7 +43,7 @@ void Clear(TSotenData &test) {
 // A grade of one class: 1-1 青木 (the student on the sheets), 1-2 free, 1-3
 // 井上 for the averages.
 struct Sheet {
-    TKondanData data;
+    KondanData data;
     std::unique_ptr<TNameData> names = std::make_unique<TNameData>();
     std::unique_ptr<TKantenData> kanten = std::make_unique<TKantenData>();
     TTeikiTestName teiki;
@@ -95,17 +95,17 @@ struct Sheet {
         kanten->Koumoku[0][3] = "読む能力";  // four labelled items, 5 and 6 without
     }
 
-    TKondanSource Source() const { return {data, *names, *kanten, teiki, jitsu, "ノルベ市立中学校", "令和05"}; }
+    KondanSource source() const { return {data, *names, *kanten, teiki, jitsu, "ノルベ市立中学校", "令和05"}; }
 };
 
-std::vector<print::TCanvasOp> TextsAt(const print::TRecordingCanvas &canvas, int x, int y) {
-    std::vector<print::TCanvasOp> out;
-    for (const auto &op : canvas.Texts())
+std::vector<print::CanvasOp> TextsAt(const print::RecordingCanvas &canvas, int x, int y) {
+    std::vector<print::CanvasOp> out;
+    for (const auto &op : canvas.texts())
         if (op.X == x && op.Y == y) out.push_back(op);
     return out;
 }
 
-std::string TextAt(const print::TRecordingCanvas &canvas, int x, int y) {
+std::string TextAt(const print::RecordingCanvas &canvas, int x, int y) {
     const auto found = TextsAt(canvas, x, y);
     return found.size() == 1 ? found[0].Text : "<" + std::to_string(found.size()) + " texts>";
 }
@@ -113,14 +113,14 @@ std::string TextAt(const print::TRecordingCanvas &canvas, int x, int y) {
 // The texts drawn at y that begin at x device pixels, a condensed one
 // included (placed in the units of its scale), each with how far it reaches
 // across in device pixels.
-std::vector<std::pair<std::string, double>> TextsFrom(const print::TRecordingCanvas &canvas, int x, int y) {
+std::vector<std::pair<std::string, double>> TextsFrom(const print::RecordingCanvas &canvas, int x, int y) {
     std::vector<std::pair<std::string, double>> out;
-    for (const auto &op : canvas.Texts()) {
+    for (const auto &op : canvas.texts()) {
         const double left = op.X * op.ScaleX;
         if (op.Y != y || left > x || left <= x - 1) continue;
-        print::TRecordingCanvas measure;
-        measure.SetFont(op.Font);
-        out.emplace_back(op.Text, measure.TextWidth(op.Text) * op.ScaleX);
+        print::RecordingCanvas measure;
+        measure.setFont(op.Font);
+        out.emplace_back(op.Text, measure.textWidth(op.Text) * op.ScaleX);
     }
     return out;
 }
@@ -186,18 +186,18 @@ TEST(ConferenceSheet, ScoreAndAverageLines) {
 
 TEST(ConferenceSheet, FreeSlotDrawsNothing) {
     Sheet sheet(1);
-    print::TRecordingCanvas canvas;
-    PrintKondanSheet(canvas, sheet.Source(), 1, 2);
-    PrintKondanSheet(canvas, sheet.Source(), 11, 1);
-    EXPECT_TRUE(canvas.Ops().empty());
-    EXPECT_EQ(canvas.PageCount(), 0);
+    print::RecordingCanvas canvas;
+    PrintKondanSheet(canvas, sheet.source(), 1, 2);
+    PrintKondanSheet(canvas, sheet.source(), 11, 1);
+    EXPECT_TRUE(canvas.ops().empty());
+    EXPECT_EQ(canvas.pageCount(), 0);
 }
 
 TEST(ConferenceSheet, TermOneSheet) {
     Sheet sheet(1);
-    print::TRecordingCanvas canvas;
-    PrintKondanSheet(canvas, sheet.Source(), 1, 1);
-    EXPECT_EQ(canvas.PageCount(), 1);
+    print::RecordingCanvas canvas;
+    PrintKondanSheet(canvas, sheet.source(), 1, 1);
+    EXPECT_EQ(canvas.pageCount(), 1);
 
     const auto title = TextsAt(canvas, 1000, 200);
     ASSERT_EQ(title.size(), 1u);
@@ -222,15 +222,15 @@ TEST(ConferenceSheet, TermOneSheet) {
     EXPECT_EQ(TextAt(canvas, 2510, 2430), "英語");
     EXPECT_TRUE(TextsAt(canvas, 2510, 2630).empty());
     int boxes = 0, dividers = 0;
-    for (const auto &op : canvas.Ops()) {
-        if (op.What == print::TCanvasOp::Kind::Rectangle) {
+    for (const auto &op : canvas.ops()) {
+        if (op.What == print::CanvasOp::Kind::Rectangle) {
             ++boxes;
             EXPECT_EQ(op.X2 - op.X, 1800);
             EXPECT_EQ(op.Y2 - op.Y, 520);
             EXPECT_EQ(op.PenWidth, 3);
             EXPECT_EQ(op.Brush, print::kWhite);
         }
-        dividers += op.What == print::TCanvasOp::Kind::Line && op.X == op.X2 && op.Y2 - op.Y == 520;
+        dividers += op.What == print::CanvasOp::Kind::Line && op.X == op.X2 && op.Y2 - op.Y == 520;
     }
     EXPECT_EQ(boxes, 9);
     EXPECT_EQ(dividers, 9);
@@ -255,8 +255,8 @@ TEST(ConferenceSheet, TermOneSheet) {
 TEST(ConferenceSheet, ALongTestNameIsCondensedIntoItsColumn) {
     Sheet sheet(1);
     sheet.teiki.TestName[2][1] = "１学期期末考査前半";  // 18 bytes
-    print::TRecordingCanvas canvas;
-    PrintKondanSheet(canvas, sheet.Source(), 1, 1);
+    print::RecordingCanvas canvas;
+    PrintKondanSheet(canvas, sheet.source(), 1, 1);
     // The label in the room of sixteen bytes (800 pixels at size 12), at
     // its height; the scores where a label of that width leaves them, so
     // that they line up with the average line below.
@@ -273,15 +273,15 @@ TEST(ConferenceSheet, ALongTestNameIsCondensedIntoItsColumn) {
     // The next test's line is one text as before, and the canvas is back
     // at device pixels.
     EXPECT_EQ(TextAt(canvas, 300, 4250).substr(0, std::string("１学期期末　素点").size()), "１学期期末　素点");
-    EXPECT_EQ(canvas.UnitScaleX(), 1);
+    EXPECT_EQ(canvas.unitScaleX(), 1);
 }
 
 TEST(ConferenceSheet, TermThreeKeepsTheProficiencyTableOnThePage) {
     for (int pageHeight : {6780, 9000}) {
         Sheet sheet(3, {1, 2, 3, 4, 5});
-        print::TRecordingCanvas canvas;
-        canvas.SetPageSize(4724, pageHeight);
-        PrintKondanSheet(canvas, sheet.Source(), 1, 1);
+        print::RecordingCanvas canvas;
+        canvas.setPageSize(4724, pageHeight);
+        PrintKondanSheet(canvas, sheet.source(), 1, 1);
         // Three rating columns in 国語's box, each rating inside its own
         // (the full-width digit the canvas measures is wider than a column).
         for (int k = 0; k < 3; ++k) {
@@ -300,7 +300,7 @@ TEST(ConferenceSheet, TermThreeKeepsTheProficiencyTableOnThePage) {
         EXPECT_EQ(cp932::width(TextAt(canvas, 300, proficiencyY)), 60u);
 
         std::vector<int> ys;
-        for (const auto &op : canvas.Texts())
+        for (const auto &op : canvas.texts())
             if (op.X == 300 && op.Y > proficiencyY) ys.push_back(op.Y);
         ASSERT_EQ(ys.size(), 10u);
         const int lineHeight = 110;  // 12 points at 600 dpi, and what reaches below
@@ -338,8 +338,8 @@ protected:
         jitsu_.LoadTestNames();
         return jitsu_.TestName[1][i];
     }
-    std::filesystem::path Grade1() const { return drive_ / "Dorv" / "Data" / "１年生"; }
-    void ExpectSelectionUnchanged() const {
+    std::filesystem::path grade1() const { return drive_ / "Dorv" / "Data" / "１年生"; }
+    void expectSelectionUnchanged() const {
         EXPECT_EQ(SelectedGrade, 1);
         EXPECT_EQ(SelectedTerm, 2);
         EXPECT_EQ(SelectedTest, 4);
@@ -353,17 +353,17 @@ protected:
 TEST_F(KondanLoad, LoadsTheTermSoFarAndLeavesTheSelectionAsItWas) {
     // Proficiency test 1 is held in the sample; remove its workbook: a test
     // without scores, not a failure.
-    std::filesystem::remove(Grade1() / (jitsuName(1) + ".xls"));
+    std::filesystem::remove(grade1() / (jitsuName(1) + ".xls"));
     // Labels left over from the register's workbook must not show.
     kanten_->WorkbookName = TKantenData::kRegisterWorkbook;
     for (auto &subject : kanten_->Koumoku)
         for (auto &label : subject) label = "古い項目";
-    TKondanData data;
+    KondanData data;
     std::vector<int> progress;
     LoadKondanData(data, [&](int p) { progress.push_back(p); });
     for (const auto &subject : kanten_->Koumoku)
         for (const auto &label : subject) EXPECT_NE(label, "古い項目");
-    ExpectSelectionUnchanged();
+    expectSelectionUnchanged();
     EXPECT_EQ(progress, (std::vector<int>{0, 33, 66, 100}));
     EXPECT_EQ(data.Grade, 1);
     EXPECT_EQ(data.Term, 2);
@@ -383,10 +383,10 @@ TEST_F(KondanLoad, AFailedLoadStillLeavesTheSelectionAsItWas) {
     // Regular test 3 (term 2) is missing: its load fails after the
     // selection was moved to it.
     teiki_.LoadTestNames();
-    std::filesystem::remove(Grade1() / (teiki_.TestName[1][3] + ".xls"));
-    TKondanData data;
+    std::filesystem::remove(grade1() / (teiki_.TestName[1][3] + ".xls"));
+    KondanData data;
     EXPECT_ANY_THROW(LoadKondanData(data));
-    ExpectSelectionUnchanged();
+    expectSelectionUnchanged();
 }
 
 }  // namespace

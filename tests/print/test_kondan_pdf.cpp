@@ -20,14 +20,14 @@ namespace {
 
 class SampleConferenceSheets : public testing::SampleKondanTest {
 protected:
-    void SetUp() override { Open(QDate(2026, 6, 15), 1, {0, 3}); }
-    void ExpectSelectionUnchanged() const {
+    void SetUp() override { open(QDate(2026, 6, 15), 1, {0, 3}); }
+    void expectSelectionUnchanged() const {
         EXPECT_EQ(SelectedTerm, 1);
         EXPECT_EQ(SelectedTest, 3);
         EXPECT_EQ(TestId.TestKind, 0);
         EXPECT_EQ(TestId.TestNo, 3);
     }
-    int NamedStudents() const {
+    int namedStudents() const {
         int n = 0;
         for (int slot = 1; slot <= ClassCountOfGrade * kStudentsPerClass; ++slot) n += !names_->Names[slot].empty();
         return n;
@@ -36,17 +36,17 @@ protected:
 
 TEST_F(SampleConferenceSheets, AllSheetsOnePortraitA4PagePerStudent) {
     form_->LoadDataSet();
-    ExpectSelectionUnchanged();
+    expectSelectionUnchanged();
     ASSERT_TRUE(form_->HasDataSet());
     form_->btnPrintOut->click();
     EXPECT_EQ(form_->result(), QDialog::Accepted);
-    ASSERT_EQ(Pdfs().size(), 1);
-    const QString pdf = Pdfs()[0];
+    ASSERT_EQ(pdfs().size(), 1);
+    const QString pdf = pdfs()[0];
     EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith("懇談資料_"));
     const QString info = testing::PdfInfo(pdf);
     EXPECT_TRUE(info.contains("595 x 842 pts (A4)")) << info.toStdString();
-    ASSERT_GT(NamedStudents(), 0);
-    EXPECT_EQ(testing::PdfPageCount(pdf), NamedStudents());
+    ASSERT_GT(namedStudents(), 0);
+    EXPECT_EQ(testing::PdfPageCount(pdf), namedStudents());
 
     const QString page1 = testing::PdfText(pdf, 1);
     for (const char *word :
@@ -81,21 +81,21 @@ TEST_F(SampleConferenceSheets, OneSheetChecksItsClassAndNumber) {
               "1組" + free + "番には生徒がいないため、印刷するものがありません");
     ASSERT_FALSE(sandbox_->services.errors.isEmpty());
     EXPECT_EQ(sandbox_->services.errors[0], "'x' は整数ではありません.");
-    ASSERT_EQ(Pdfs().size(), 1);
-    EXPECT_EQ(testing::PdfPageCount(Pdfs()[0]), 1);
-    EXPECT_TRUE(testing::PdfText(Pdfs()[0], 1).contains("1年1組1番"));
+    ASSERT_EQ(pdfs().size(), 1);
+    EXPECT_EQ(testing::PdfPageCount(pdfs()[0]), 1);
+    EXPECT_TRUE(testing::PdfText(pdfs()[0], 1).contains("1年1組1番"));
     EXPECT_NE(form_->result(), QDialog::Accepted);  // the form stays open for the next sheet
 }
 
 TEST_F(SampleConferenceSheets, AFailedLoadKeepsTheSelectionAndPrintsNothing) {
     teiki_.LoadTestNames();
-    const auto grade1 = std::filesystem::path(sandbox_->GradeFolder(1).toStdString());
+    const auto grade1 = std::filesystem::path(sandbox_->gradeFolder(1).toStdString());
     std::filesystem::remove(grade1 / (teiki_.TestName[1][2] + ".xls"));
     EXPECT_ANY_THROW(form_->LoadDataSet());
     EXPECT_FALSE(form_->HasDataSet());
-    ExpectSelectionUnchanged();
+    expectSelectionUnchanged();
     form_->btnPrintOut->click();
-    EXPECT_TRUE(Pdfs().isEmpty());
+    EXPECT_TRUE(pdfs().isEmpty());
 }
 
 }  // namespace

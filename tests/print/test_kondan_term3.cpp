@@ -30,23 +30,23 @@ QRegularExpression Label(const std::string &name) {
 
 class SampleThirdTermSheet : public testing::SampleKondanTest {
 protected:
-    void SetUp() override { Open(QDate(2027, 3, 1), 3, {1, 2}); }
-    QString ProficiencyWorkbook(int i) {
+    void SetUp() override { open(QDate(2027, 3, 1), 3, {1, 2}); }
+    QString proficiencyWorkbook(int i) {
         jitsu_.LoadTestNames();
-        return QDir(sandbox_->GradeFolder(1)).filePath(QString::fromStdString(jitsu_.TestName[1][i] + ".xls"));
+        return QDir(sandbox_->gradeFolder(1)).filePath(QString::fromStdString(jitsu_.TestName[1][i] + ".xls"));
     }
     // Student 1-1 gets five scores, so the test has a complete total.
-    void TakeProficiencyTest(int i) {
-        const std::string set = testing::BinDir().string() + "/xls-set '" + ProficiencyWorkbook(i).toStdString() +
+    void takeProficiencyTest(int i) {
+        const std::string set = testing::BinDir().string() + "/xls-set '" + proficiencyWorkbook(i).toStdString() +
                                 "' 'Data!B2=61' 'Data!C2=62' 'Data!D2=63' 'Data!E2=64' 'Data!F2=65' > /dev/null";
         ASSERT_EQ(std::system(set.c_str()), 0) << set;
     }
-    QString PrintFirstSheet() {
+    QString printFirstSheet() {
         form_->edtClass->setText("1");
         form_->edtNumber->setText("1");
         form_->btnPrintOne->click();
         EXPECT_TRUE(sandbox_->services.errors.isEmpty()) << sandbox_->services.errors.join("\n").toStdString();
-        const QStringList pdfs = Pdfs();
+        const QStringList pdfs = this->pdfs();
         return pdfs.size() == 1 ? pdfs[0] : QString();
     }
 };
@@ -54,7 +54,7 @@ protected:
 TEST_F(SampleThirdTermSheet, FiveRegularTestsAndTheProficiencyTableOnThePage) {
     // Student 1-1 takes every proficiency test, so the table holds all five
     // and would run past the page at its own line step.
-    for (int i = 1; i <= 5; ++i) ASSERT_NO_FATAL_FAILURE(TakeProficiencyTest(i));
+    for (int i = 1; i <= 5; ++i) ASSERT_NO_FATAL_FAILURE(takeProficiencyTest(i));
     form_->LoadDataSet();
     ASSERT_TRUE(form_->HasDataSet());
     // The loads went through every term and test; the selection is back.
@@ -63,7 +63,7 @@ TEST_F(SampleThirdTermSheet, FiveRegularTestsAndTheProficiencyTableOnThePage) {
     EXPECT_EQ(TestId.TestKind, 1);
     EXPECT_EQ(TestId.TestNo, 2);
 
-    const QString pdf = PrintFirstSheet();
+    const QString pdf = printFirstSheet();
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_EQ(testing::PdfPageCount(pdf), 1);
     testing::KeepForLooking(pdf, "kondan-grade1-term3.pdf");
@@ -98,11 +98,11 @@ TEST_F(SampleThirdTermSheet, FiveRegularTestsAndTheProficiencyTableOnThePage) {
 }
 
 TEST_F(SampleThirdTermSheet, AProficiencyTestWithoutWorkbookIsATestWithoutScores) {
-    for (int i : {1, 2, 4, 5}) ASSERT_NO_FATAL_FAILURE(TakeProficiencyTest(i));
-    ASSERT_TRUE(QFile::remove(ProficiencyWorkbook(3)));
+    for (int i : {1, 2, 4, 5}) ASSERT_NO_FATAL_FAILURE(takeProficiencyTest(i));
+    ASSERT_TRUE(QFile::remove(proficiencyWorkbook(3)));
     form_->LoadDataSet();
     ASSERT_TRUE(form_->HasDataSet());
-    const QString pdf = PrintFirstSheet();
+    const QString pdf = printFirstSheet();
     ASSERT_FALSE(pdf.isEmpty());
     const QString text = testing::PdfText(pdf, 1);
     for (int i : {1, 2, 4, 5}) EXPECT_TRUE(text.contains(Label(jitsu_.TestName[1][i]))) << i;

@@ -28,17 +28,17 @@ namespace {
 
 // A script of canvas calls: 'T' draws a text, 'L' a line, 'R' a rectangle,
 // 'N' asks for a new page.
-void Play(TCanvas &canvas, const std::string &script) {
+void Play(Canvas &canvas, const std::string &script) {
     int n = 0;
     for (char c : script) {
         switch (c) {
         case 'T':
             ++n;
-            canvas.TextOut(10, 10 * n, "t" + std::to_string(n));
+            canvas.textOut(10, 10 * n, "t" + std::to_string(n));
             break;
-        case 'L': canvas.Line(0, 0, 10, 10); break;
-        case 'R': canvas.Rectangle({0, 0, 10, 10}); break;
-        case 'N': canvas.NewPage(); break;
+        case 'L': canvas.line(0, 0, 10, 10); break;
+        case 'R': canvas.rectangle({0, 0, 10, 10}); break;
+        case 'N': canvas.newPage(); break;
         }
     }
 }
@@ -62,41 +62,41 @@ TEST(Canvas, PagesStartOnlyWhenSomethingIsDrawnOnThem) {
         {"LNRNT", 3, {1, 2, 3}},  // lines and rectangles start pages too
     };
     for (const auto &c : cases) {
-        TRecordingCanvas canvas;
+        RecordingCanvas canvas;
         Play(canvas, c.script);
-        EXPECT_EQ(canvas.PageCount(), c.pages) << c.script;
+        EXPECT_EQ(canvas.pageCount(), c.pages) << c.script;
         std::vector<int> pages;
-        for (const auto &op : canvas.Ops()) pages.push_back(op.Page);
+        for (const auto &op : canvas.ops()) pages.push_back(op.Page);
         EXPECT_EQ(pages, c.pageOfEachDrawing) << c.script;
     }
 }
 
 TEST(Canvas, RecordsTheStateEachDrawingWasMadeIn) {
-    TRecordingCanvas canvas;
-    TCanvasFont font;
+    RecordingCanvas canvas;
+    CanvasFont font;
     font.Name = std::string(kMsGothic);
     font.Size = 12;
     font.FixedPitch = true;
-    canvas.SetFont(font);
-    canvas.SetBrushColour(kSilver);
-    canvas.TextOut(300, 3950, "  85");
-    canvas.SetBrushColour(kWhite);
-    canvas.SetPenWidth(3);
-    canvas.Rectangle({100, 200, 1900, 720});
-    canvas.SetPenWidth(0);  // a pen is at least one pixel wide
-    canvas.SetUnitScale(1400.0 / 297, 1100.0 / 209);
-    canvas.Line(1, 2, 3, 4);
+    canvas.setFont(font);
+    canvas.setBrushColour(kSilver);
+    canvas.textOut(300, 3950, "  85");
+    canvas.setBrushColour(kWhite);
+    canvas.setPenWidth(3);
+    canvas.rectangle({100, 200, 1900, 720});
+    canvas.setPenWidth(0);  // a pen is at least one pixel wide
+    canvas.setUnitScale(1400.0 / 297, 1100.0 / 209);
+    canvas.line(1, 2, 3, 4);
 
-    const auto &ops = canvas.Ops();
+    const auto &ops = canvas.ops();
     ASSERT_EQ(ops.size(), 3u);
-    EXPECT_EQ(ops[0].What, TCanvasOp::Kind::Text);
+    EXPECT_EQ(ops[0].What, CanvasOp::Kind::Text);
     EXPECT_EQ(ops[0].Text, "  85");  // leading blanks kept
     EXPECT_EQ(ops[0].X, 300);
     EXPECT_EQ(ops[0].Y, 3950);
     EXPECT_EQ(ops[0].Font, font);
     EXPECT_EQ(ops[0].Brush, kSilver);
-    EXPECT_EQ(ops[1].What, TCanvasOp::Kind::Rectangle);
-    EXPECT_EQ((TRect{ops[1].X, ops[1].Y, ops[1].X2, ops[1].Y2}), (TRect{100, 200, 1900, 720}));
+    EXPECT_EQ(ops[1].What, CanvasOp::Kind::Rectangle);
+    EXPECT_EQ((Rect{ops[1].X, ops[1].Y, ops[1].X2, ops[1].Y2}), (Rect{100, 200, 1900, 720}));
     EXPECT_EQ(ops[1].PenWidth, 3);
     EXPECT_EQ(ops[1].Brush, kWhite);
     EXPECT_EQ(ops[2].PenWidth, 1);
@@ -105,10 +105,10 @@ TEST(Canvas, RecordsTheStateEachDrawingWasMadeIn) {
 }
 
 // A chart that fills its rectangle, to see where the canvas puts it.
-class TFilledChart : public TQtCanvasChart {
+class FilledChart : public QtCanvasChart {
 public:
-    std::string Label() const override { return "filled"; }
-    void Paint(QPainter &painter, const QRectF &target) const override { painter.fillRect(target, Qt::red); }
+    std::string label() const override { return "filled"; }
+    void paint(QPainter &painter, const QRectF &target) const override { painter.fillRect(target, Qt::red); }
 };
 
 // The PDF side of the job: HOME points into a temporary folder so the
@@ -127,7 +127,7 @@ protected:
         if (savedConfig_.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
         else qputenv("XDG_CONFIG_HOME", savedConfig_);
     }
-    QStringList Pdfs() const {
+    QStringList pdfs() const {
         return QDir(home_.filePath("Documents/Dorv")).entryList({"*.pdf"}, QDir::Files, QDir::Name);
     }
 
@@ -137,12 +137,12 @@ protected:
 };
 
 TEST_F(PrintJobPdf, NothingDrawnWritesNoFile) {
-    TPrintJob job("成績一覧表", TOrientation::Landscape);
-    job.Canvas().NewPage();
-    job.End();
-    EXPECT_EQ(job.PageCount(), 0);
-    EXPECT_FALSE(QFileInfo::exists(job.PdfPath()));
-    EXPECT_TRUE(Pdfs().isEmpty());
+    PrintJob job("成績一覧表", Orientation::Landscape);
+    job.canvas().newPage();
+    job.end();
+    EXPECT_EQ(job.pageCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(job.pdfPath()));
+    EXPECT_TRUE(pdfs().isEmpty());
 }
 
 TEST_F(PrintJobPdf, AJobThatCannotStartRaisesAtTheFirstDrawing) {
@@ -151,41 +151,41 @@ TEST_F(PrintJobPdf, AJobThatCannotStartRaisesAtTheFirstDrawing) {
     QFile blocker(home_.filePath("Documents/Dorv"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    TPrintJob job("成績一覧表", TOrientation::Landscape);
+    PrintJob job("成績一覧表", Orientation::Landscape);
     // The message names the file that could not be written.
     try {
-        job.Canvas().TextOut(0, 0, "x");
+        job.canvas().textOut(0, 0, "x");
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error &e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), "印刷を開始できません。ファイル " + job.PdfPath() + " を作成できません");
-        EXPECT_TRUE(job.PdfPath().startsWith(home_.filePath("Documents/Dorv/成績一覧表_")));
+        EXPECT_EQ(QString::fromUtf8(e.what()), "印刷を開始できません。ファイル " + job.pdfPath() + " を作成できません");
+        EXPECT_TRUE(job.pdfPath().startsWith(home_.filePath("Documents/Dorv/成績一覧表_")));
     }
-    EXPECT_EQ(job.PageCount(), 0);
-    job.End();
+    EXPECT_EQ(job.pageCount(), 0);
+    job.end();
 }
 
 TEST_F(PrintJobPdf, WritesA4PagesInTheOrientationAsked) {
     struct Case {
-        TOrientation orientation;
+        Orientation orientation;
         const char *size;
     };
     for (const Case c :
-         {Case{TOrientation::Landscape, "842 x 595 pts (A4)"}, Case{TOrientation::Portrait, "595 x 842 pts (A4)"}}) {
+         {Case{Orientation::Landscape, "842 x 595 pts (A4)"}, Case{Orientation::Portrait, "595 x 842 pts (A4)"}}) {
         QString path;
         {
-            TPrintJob job("個人票", c.orientation);
-            EXPECT_EQ(job.Canvas().DpiX(), 600);
-            EXPECT_EQ(job.Canvas().DpiY(), 600);
+            PrintJob job("個人票", c.orientation);
+            EXPECT_EQ(job.canvas().dpiX(), 600);
+            EXPECT_EQ(job.canvas().dpiY(), 600);
             // A4 inside 5 mm margins: 200 x 287 mm.
-            const int across = c.orientation == TOrientation::Portrait ? 200 : 287;
-            const int down = c.orientation == TOrientation::Portrait ? 287 : 200;
-            EXPECT_NEAR(job.Canvas().PageWidth(), across / 25.4 * 600, 5);  // Qt rounds A4 to whole points
-            EXPECT_NEAR(job.Canvas().PageHeight(), down / 25.4 * 600, 5);
-            job.Canvas().TextOut(0, 0, "一頁目");
-            job.Canvas().NewPage();
-            job.Canvas().TextOut(0, 0, "二頁目");
-            job.Canvas().NewPage();
-            path = job.PdfPath();
+            const int across = c.orientation == Orientation::Portrait ? 200 : 287;
+            const int down = c.orientation == Orientation::Portrait ? 287 : 200;
+            EXPECT_NEAR(job.canvas().pageWidth(), across / 25.4 * 600, 5);  // Qt rounds A4 to whole points
+            EXPECT_NEAR(job.canvas().pageHeight(), down / 25.4 * 600, 5);
+            job.canvas().textOut(0, 0, "一頁目");
+            job.canvas().newPage();
+            job.canvas().textOut(0, 0, "二頁目");
+            job.canvas().newPage();
+            path = job.pdfPath();
         }  // the job ends with its scope
         EXPECT_TRUE(QFileInfo(path).fileName().startsWith("個人票_")) << path.toStdString();
         const QString info = dorv::testing::PdfInfo(path);
@@ -194,27 +194,27 @@ TEST_F(PrintJobPdf, WritesA4PagesInTheOrientationAsked) {
         EXPECT_TRUE(dorv::testing::PdfText(path, 1).contains("一頁目"));
         EXPECT_TRUE(dorv::testing::PdfText(path, 2).contains("二頁目"));
     }
-    EXPECT_EQ(Pdfs().size(), 2);  // two jobs within a second keep both files
+    EXPECT_EQ(pdfs().size(), 2);  // two jobs within a second keep both files
 }
 
 TEST_F(PrintJobPdf, TextSitsByItsTopLeftCornerOnItsBrushColourInAnIpaFont) {
-    TPrintJob job("layout", TOrientation::Portrait);
-    TCanvas &canvas = job.Canvas();
-    TCanvasFont font;
+    PrintJob job("layout", Orientation::Portrait);
+    Canvas &canvas = job.canvas();
+    CanvasFont font;
     font.Name = std::string(kMsMincho);
     font.Size = 24;
     font.FixedPitch = true;
-    canvas.SetFont(font);
-    canvas.SetBrushColour(kSilver);
-    canvas.TextOut(600, 1200, "WMW  ");  // one inch across, two down; blanks count
-    canvas.SetBrushColour(kWhite);
-    TFilledChart chart;
-    canvas.Chart(chart, {1200, 3000, 2400, 3600});
-    job.End();
-    const QString pdf = job.PdfPath();
+    canvas.setFont(font);
+    canvas.setBrushColour(kSilver);
+    canvas.textOut(600, 1200, "WMW  ");  // one inch across, two down; blanks count
+    canvas.setBrushColour(kWhite);
+    FilledChart chart;
+    canvas.chart(chart, {1200, 3000, 2400, 3600});
+    job.end();
+    const QString pdf = job.pdfPath();
 
     // The printable area starts at the 5 mm margins: 14.17 points.
-    const double margin = TPrintJob::kMarginMm / 25.4 * 72;
+    const double margin = PrintJob::kMarginMm / 25.4 * 72;
     double x0, y0, x1, y1;
     ASSERT_TRUE(dorv::testing::WordBox(dorv::testing::PdfBboxes(pdf), "WMW", x0, y0, x1, y1));
     EXPECT_NEAR(x0, margin + 72, 1.5);
@@ -242,15 +242,15 @@ TEST_F(PrintJobPdf, TextSitsByItsTopLeftCornerOnItsBrushColourInAnIpaFont) {
 }
 
 // A text as a sheet draws it: where, in which font, on which colour.
-struct TTextCase {
+struct TextCase {
     int x, y;
     double scaleX, scaleY;
-    TCanvasFont font;
-    TColour brush;
+    CanvasFont font;
+    RgbColour brush;
     std::string text;
 };
 
-TCanvasFont FontOf(std::string_view name, double size, bool fixedPitch = false, TColour colour = kBlack) {
+CanvasFont FontOf(std::string_view name, double size, bool fixedPitch = false, RgbColour colour = kBlack) {
     return {std::string(name), size, fixedPitch, false, colour};
 }
 
@@ -261,15 +261,15 @@ TEST_F(PrintJobPdf, AFontIsAsLargeAsItsSizeAsksNotRoundedToWholePixels) {
     // A sheet puts columns under a heading by those widths: the individual
     // sheet's 2 points are 16 2/3 pixels, its heading three per column of
     // 50 units (17 would move the last columns by a whole number's width).
-    TPrintJob job("widths", TOrientation::Portrait);
-    TCanvas &canvas = job.Canvas();
+    PrintJob job("widths", Orientation::Portrait);
+    Canvas &canvas = job.canvas();
     const std::string text = "　５計　５平均 123";  // 7 full-width and 4 half-width
     for (const double size : {2.0, 4.0, 8.0, 10.0, 12.0, 14.0, 7.3})
         for (const auto &[sx, sy] : {std::pair{1.0, 1.0}, std::pair{1400.0 / 297, 1100.0 / 209}}) {
-            canvas.SetUnitScale(sx, sy);
-            canvas.SetFont(FontOf(kMsMincho, size));
-            const double em = size * TPrintJob::kResolution / 72;
-            EXPECT_NEAR(canvas.TextWidth(text), 9 * em, 0.01) << "size " << size << ", unit scale " << sx;
+            canvas.setUnitScale(sx, sy);
+            canvas.setFont(FontOf(kMsMincho, size));
+            const double em = size * PrintJob::kResolution / 72;
+            EXPECT_NEAR(canvas.textWidth(text), 9 * em, 0.01) << "size " << size << ", unit scale " << sx;
         }
 }
 
@@ -278,12 +278,12 @@ TEST_F(PrintJobPdf, AFontIsAsLargeAsItsSizeAsksNotRoundedToWholePixels) {
 // font in whole pixels of the device: a size between (2 points are 16 2/3
 // pixels at 600 dpi) is drawn three times as large in coordinates a third
 // as large, which comes to whole pixels for every whole point size.
-class TPainterTexts : public TQtCanvasChart {
+class PainterTexts : public QtCanvasChart {
 public:
-    explicit TPainterTexts(const std::vector<TTextCase> &texts) : texts_(texts) {}
-    std::string Label() const override { return "texts"; }
-    void Paint(QPainter &painter, const QRectF &) const override {
-        for (const TTextCase &t : texts_) {
+    explicit PainterTexts(const std::vector<TextCase> &texts) : texts_(texts) {}
+    std::string label() const override { return "texts"; }
+    void paint(QPainter &painter, const QRectF &) const override {
+        for (const TextCase &t : texts_) {
             const double pixels = t.font.Size * painter.device()->logicalDpiY() / 72;
             const int k = pixels == std::round(pixels) ? 1 : 3;
             EXPECT_EQ(pixels * k, std::round(pixels * k)) << t.text;
@@ -304,12 +304,12 @@ public:
     }
 
 private:
-    const std::vector<TTextCase> &texts_;
+    const std::vector<TextCase> &texts_;
 };
 
 TEST_F(PrintJobPdf, TextLandsWhereThePaintersOwnTextDrawingPutsIt) {
     const double kojinX = 1400.0 / 297, kojinY = 1100.0 / 209;
-    const std::vector<TTextCase> texts = {
+    const std::vector<TextCase> texts = {
         // Blanks before and after count for the background.
         {300, 3950, 1, 1, FontOf(kMsGothic, 12, true), kSilver, "   85   90            "},
         {1000, 200, 1, 1, FontOf(kMsPGothic, 24), kWhite, "令和08年度２学期懇談資料"},
@@ -340,22 +340,22 @@ TEST_F(PrintJobPdf, TextLandsWhereThePaintersOwnTextDrawingPutsIt) {
     };
     QString canvasPdf, painterPdf;
     {
-        TPrintJob job("canvas", TOrientation::Portrait);
-        for (const TTextCase &t : texts) {
-            job.Canvas().SetUnitScale(t.scaleX, t.scaleY);
-            job.Canvas().SetFont(t.font);
-            job.Canvas().SetBrushColour(t.brush);
-            job.Canvas().TextOut(t.x, t.y, t.text);
+        PrintJob job("canvas", Orientation::Portrait);
+        for (const TextCase &t : texts) {
+            job.canvas().setUnitScale(t.scaleX, t.scaleY);
+            job.canvas().setFont(t.font);
+            job.canvas().setBrushColour(t.brush);
+            job.canvas().textOut(t.x, t.y, t.text);
         }
-        job.End();
-        canvasPdf = job.PdfPath();
+        job.end();
+        canvasPdf = job.pdfPath();
     }
     {
-        TPrintJob job("painter", TOrientation::Portrait);
-        const TPainterTexts reference(texts);
-        job.Canvas().Chart(reference, {0, 0, 1, 1});
-        job.End();
-        painterPdf = job.PdfPath();
+        PrintJob job("painter", Orientation::Portrait);
+        const PainterTexts reference(texts);
+        job.canvas().chart(reference, {0, 0, 1, 1});
+        job.end();
+        painterPdf = job.pdfPath();
     }
     EXPECT_EQ(dorv::testing::PdfDifference(canvasPdf, painterPdf, 150, home_.filePath("page")).toStdString(), "");
 }

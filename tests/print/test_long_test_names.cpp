@@ -90,27 +90,27 @@ class LongTestNames : public ::testing::TestWithParam<int> {
 protected:
     static void SetUpTestSuite() {
         sandbox_ = new testing::SamplePrintSandbox(QDate(2027, 2, 10));
-        if (sandbox_->Ready()) testing::FillGradeToTenFullClasses(sandbox_->Drive(), kGrade);
+        if (sandbox_->ready()) testing::FillGradeToTenFullClasses(sandbox_->drive(), kGrade);
     }
     static void TearDownTestSuite() {
         delete sandbox_;
         sandbox_ = nullptr;
     }
     void SetUp() override {
-        ASSERT_TRUE(sandbox_->Ready());
+        ASSERT_TRUE(sandbox_->ready());
         const Naming &naming = kNamings[GetParam()];
         for (const auto *names : {&naming.regular, &naming.proficiency})
             for (const std::string &name : *names) ASSERT_LE(cp932::width(name), 40u) << name;
-        testing::NameTests(sandbox_->Drive(), naming.regular, naming.proficiency);
+        testing::NameTests(sandbox_->drive(), naming.regular, naming.proficiency);
         SelectedGrade = kGrade;
         fonts_ = std::make_unique<testing::PrintFonts>();
-        canvas_.SetTextMeasure(fonts_->Measure());
+        canvas_.setTextMeasure(fonts_->measure());
     }
 
     // Every page laid out, and `columns` for each page's texts.
-    void ExpectEveryPage(int pages, int width, int height,
+    void expectEveryPage(int pages, int width, int height,
                          const std::function<void(int, const std::vector<testing::PrintedText> &)> &columns) {
-        ASSERT_EQ(canvas_.PageCount(), pages);
+        ASSERT_EQ(canvas_.pageCount(), pages);
         for (int page = 1; page <= pages; ++page) {
             const auto texts = testing::PlacedTexts(*fonts_, canvas_, page);
             const auto faults = testing::LayoutFaults(texts, width, height);
@@ -122,7 +122,7 @@ protected:
     }
 
     // Under each heading of `heading` the word `expected` gives ("" for none).
-    static void ExpectUnder(const std::vector<testing::PrintedWord> &heading,
+    static void expectUnder(const std::vector<testing::PrintedWord> &heading,
                             const std::vector<testing::PrintedWord> &row,
                             const std::map<std::string, std::string> &expected, const std::string &where,
                             bool leadingNumber = false) {
@@ -137,7 +137,7 @@ protected:
 
     static testing::SamplePrintSandbox *sandbox_;
     std::unique_ptr<testing::PrintFonts> fonts_;
-    print::TRecordingCanvas canvas_;
+    print::RecordingCanvas canvas_;
 };
 
 testing::SamplePrintSandbox *LongTestNames::sandbox_ = nullptr;
@@ -145,7 +145,7 @@ testing::SamplePrintSandbox *LongTestNames::sandbox_ = nullptr;
 // The statistics of one test of the grade, as the main menu computes them.
 class WithStatistics : public LongTestNames, protected testing::StatisticsGlobals {
 protected:
-    void Select(TTestId id) {
+    void select(TTestId id) {
         teiki_.LoadTestNames();
         jitsu_.LoadTestNames();
         SelectedTest = id.TestNo;
@@ -165,14 +165,14 @@ using IndividualSheet = WithStatistics;
 TEST_P(IndividualSheet, EveryPageOfARegularAndAProficiencyTest) {
     for (const TTestId id : {TTestId{0, 4}, TTestId{1, 4}}) {
         SCOPED_TRACE(id.TestKind == 0 ? "regular test" : "proficiency test");
-        Select(id);
-        canvas_ = print::TRecordingCanvas();
-        canvas_.SetTextMeasure(fonts_->Measure());
-        const TKojinSource source{*calc_, *names_, *scores_, testName_, SchoolName, SchoolSection, "令和08"};
+        select(id);
+        canvas_ = print::RecordingCanvas();
+        canvas_.setTextMeasure(fonts_->measure());
+        const KojinSource source{*calc_, *names_, *scores_, testName_, SchoolName, SchoolSection, "令和08"};
         PrintAllStudents(canvas_, *names_, calc_->ClassCount,
                          [&](int c, int n) { PrintKojinText(canvas_, source, c, n); });
         const int subjects = id.TestKind == 0 ? 9 : 5;
-        ExpectEveryPage(kStudents, kPortraitWidth, kPortraitHeight, [&](int page, const auto &texts) {
+        expectEveryPage(kStudents, kPortraitWidth, kPortraitHeight, [&](int page, const auto &texts) {
             const int s = page;  // every slot holds a student
             ASSERT_NE(texts[0].op.Text.find(testName_), std::string::npos) << texts[0].op.Text;
             const auto heading = RowWords(texts, 120);
@@ -186,7 +186,7 @@ TEST_P(IndividualSheet, EveryPageOfARegularAndAProficiencyTest) {
             // The five-subject total and average under their own headings.
             scores["５計"] = total5 >= 0 ? Number(total5) : "";
             scores["５平均"] = total5 >= 0 ? FormatNumber("##.#", total5 / 5.0) : "";
-            ExpectUnder(heading, RowWords(texts, 150), scores, "素点");
+            expectUnder(heading, RowWords(texts, 150), scores, "素点");
             // The grade's means: one under each subject of the test and
             // under each total, none under the others.
             std::vector<std::string> strays;
@@ -204,21 +204,21 @@ using ClassList = WithStatistics;
 TEST_P(ClassList, EveryPageOfARegularAndAProficiencyTest) {
     for (const TTestId id : {TTestId{0, 4}, TTestId{1, 4}}) {
         SCOPED_TRACE(id.TestKind == 0 ? "regular test" : "proficiency test");
-        Select(id);
-        canvas_ = print::TRecordingCanvas();
-        canvas_.SetTextMeasure(fonts_->Measure());
-        canvas_.SetPageSize(kPortraitHeight, kPortraitWidth);  // landscape
+        select(id);
+        canvas_ = print::RecordingCanvas();
+        canvas_.setTextMeasure(fonts_->measure());
+        canvas_.setPageSize(kPortraitHeight, kPortraitWidth);  // landscape
         // The list's columns take every name at the seven characters the
         // roster editor stores (a shorter name moves its row's cells left,
         // whatever the test is called); the large school's are shorter.
         for (int s = 1; s <= kStudents; ++s)
             while (cp932::width(names_->Names[s]) < 14) names_->Names[s] += "　";
-        const TIchiranSource source{*calc_, *names_, *scores_, testName_, SchoolName};
-        PrintClassLists(canvas_, source, TIchiranScale::For(96, 600, 600));
+        const IchiranSource source{*calc_, *names_, *scores_, testName_, SchoolName};
+        PrintClassLists(canvas_, source, IchiranScale::forResolution(96, 600, 600));
         const int subjects = id.TestKind == 0 ? 9 : 5;
-        ExpectEveryPage(10, kPortraitHeight, kPortraitWidth, [&](int page, const auto &texts) {
+        expectEveryPage(10, kPortraitHeight, kPortraitWidth, [&](int page, const auto &texts) {
             ASSERT_NE(texts[0].op.Text.find(testName_), std::string::npos) << texts[0].op.Text;
-            const int headingY = TIchiranScale::For(96, 600, 600).Y(30);
+            const int headingY = IchiranScale::forResolution(96, 600, 600).printerY(30);
             const auto heading = RowWords(texts, headingY);
             ASSERT_FALSE(heading.empty());
             for (int n = 1; n <= kStudentsPerClass; ++n) {
@@ -232,7 +232,7 @@ TEST_P(ClassList, EveryPageOfARegularAndAProficiencyTest) {
                     return t.op.Y > headingY && t.op.Text.rfind(FormatNumber("%2d", n) + " ", 0) == 0;
                 });
                 ASSERT_NE(row, texts.end()) << "row " << n;
-                ExpectUnder(heading, row->words, expected, "row " + Number(n), true);
+                expectUnder(heading, row->words, expected, "row " + Number(n), true);
             }
         });
     }
@@ -243,10 +243,10 @@ class ConferenceSheet : public LongTestNames, protected testing::KondanGlobals {
 TEST_P(ConferenceSheet, EveryPageOfTheThirdTerm) {
     SelectedTerm = 3;
     names_->Grade = kGrade;
-    TKondanData data;
+    KondanData data;
     LoadKondanData(data);
     ASSERT_EQ(ClassCountOfGrade, 10);
-    const TKondanSource source{data, *names_, *kanten_, teiki_, jitsu_, SchoolName, "令和08"};
+    const KondanSource source{data, *names_, *kanten_, teiki_, jitsu_, SchoolName, "令和08"};
     PrintAllStudents(canvas_, *names_, ClassCountOfGrade,
                      [&](int c, int n) { PrintKondanSheet(canvas_, source, c, n); });
     int held = 0;
@@ -261,7 +261,7 @@ TEST_P(ConferenceSheet, EveryPageOfTheThirdTerm) {
         for (int j = 0; j < subjects; ++j) scores[Subject(j)] = test.Score[s][j] <= 100 ? Number(test.Score[s][j]) : "";
         const std::int32_t total5 = test.SubjStats.Total5[s];
         scores["５計"] = total5 <= 500 ? Number(total5) : "";
-        ExpectUnder(heading, RowWords(texts, y1), scores, where + " 素点");
+        expectUnder(heading, RowWords(texts, y1), scores, where + " 素点");
         std::vector<std::string> strays;
         const auto under = testing::UnderHeadings(heading, RowWords(texts, y2), strays);
         for (int j = 0; j < subjects; ++j)
@@ -270,7 +270,7 @@ TEST_P(ConferenceSheet, EveryPageOfTheThirdTerm) {
         EXPECT_TRUE(strays.empty()) << where << ": " << strays.front();
     };
 
-    ExpectEveryPage(kStudents, kPortraitWidth, kPortraitHeight, [&](int page, const auto &texts) {
+    expectEveryPage(kStudents, kPortraitWidth, kPortraitHeight, [&](int page, const auto &texts) {
         const int s = page;
         const int regularY = 3800;
         const auto regular = RowWords(texts, regularY);

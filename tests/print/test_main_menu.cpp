@@ -95,7 +95,7 @@ protected:
                 t.Teacher[2].StaffNo = "1002";
                 t.Teacher[2].TeacherName = "佐藤花子";
             },
-            [this](TTestNameSet &names) {
+            [this](TestNameSet &names) {
                 ++testNameLoads;
                 for (int g = 1; g <= 3; ++g)
                     for (int t = 1; t <= 5; ++t)
@@ -241,7 +241,7 @@ TEST_F(PrintMenu, StartUpShowsTheSchoolAndOffersOnlyTheSelections) {
 
 TEST_F(PrintMenu, StaffListThatFailsToLoadLeavesAUsableMenu) {
     menu.setLoads({[](TTeachers &) { throw std::runtime_error("ファイル Shokuin.xls がありません"); },
-                   [](TTestNameSet &) {}, [](TCalcTest &) {}});
+                   [](TestNameSet &) {}, [](TCalcTest &) {}});
     RunModal(menu, [&] {
         EXPECT_EQ(services.errors, QStringList{"ファイル Shokuin.xls がありません."});
         EXPECT_EQ(TeacherIndex, 0);

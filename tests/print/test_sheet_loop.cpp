@@ -32,15 +32,15 @@ TEST(AllStudents, OnePagePerNamedStudentAndNoBlankPage) {
         {12, {{1, 1}, {1, 2}, {1, 42}, {3, 5}, {4, 1}}},  // never past class 10
     };
     for (const auto &c : cases) {
-        print::TRecordingCanvas canvas;
+        print::RecordingCanvas canvas;
         std::vector<std::pair<int, int>> sheets;
         PrintAllStudents(canvas, *names, c.classCount, [&](int classNo, int number) {
             sheets.emplace_back(classNo, number);
-            canvas.TextOut(0, 0, names->Names[SlotOf(classNo, number)]);
+            canvas.textOut(0, 0, names->Names[SlotOf(classNo, number)]);
         });
         EXPECT_EQ(sheets, c.sheets) << c.classCount;
-        EXPECT_EQ(canvas.PageCount(), static_cast<int>(c.sheets.size())) << c.classCount;
-        for (const auto &op : canvas.Ops()) {
+        EXPECT_EQ(canvas.pageCount(), static_cast<int>(c.sheets.size())) << c.classCount;
+        for (const auto &op : canvas.ops()) {
             const auto &s = c.sheets[static_cast<std::size_t>(op.Page - 1)];
             EXPECT_EQ(op.Text, "生徒" + std::to_string(SlotOf(s.first, s.second)));
         }

@@ -366,7 +366,7 @@ TEST_F(RosterCreation, ARosterCreatedInTheGroupsFolderIsTheNextTeachersToSave) {
 
         const ChildRun second = RunAs(kTeacherB, [&] {
             if (const std::string m = prepare(2); m != "(no error)") throw std::runtime_error(m);
-            dorv::SaveWorkbook(roster, [](dorv::ServiceSession &s) { s.Sheet("Data").WriteText("B2", "山田太郎"); });
+            dorv::SaveWorkbook(roster, [](dorv::ServiceSession &s) { s.sheet("Data").WriteText("B2", "山田太郎"); });
         });
         EXPECT_TRUE(second.ok()) << second.status << " " << second.message;
         Cells expected = rostertest::TemplateCells();

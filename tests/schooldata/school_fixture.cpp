@@ -126,11 +126,11 @@ SchoolFolder::~SchoolFolder() {
     testing::RemoveTempDir(root_);
 }
 
-std::filesystem::path SchoolFolder::Kihon(const std::string &file) const {
+std::filesystem::path SchoolFolder::kihon(const std::string &file) const {
     return root_ / "Dorv" / "Data" / "Kihon" / file;
 }
 
-std::filesystem::path SchoolFolder::Grade(int grade, const std::string &file) const {
+std::filesystem::path SchoolFolder::grade(int grade, const std::string &file) const {
     return root_ / "Dorv" / "Data" / std::string(GakunenFolders[grade]) / file;
 }
 

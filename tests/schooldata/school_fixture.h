@@ -44,9 +44,9 @@ public:
     SchoolFolder(const SchoolFolder &) = delete;
     SchoolFolder &operator=(const SchoolFolder &) = delete;
 
-    const std::filesystem::path &Root() const { return root_; }
-    std::filesystem::path Kihon(const std::string &file) const;
-    std::filesystem::path Grade(int grade, const std::string &file) const;
+    const std::filesystem::path &root() const { return root_; }
+    std::filesystem::path kihon(const std::string &file) const;
+    std::filesystem::path grade(int grade, const std::string &file) const;
 
 private:
     std::filesystem::path root_;

@@ -128,7 +128,7 @@ TEST(RetryStep, AQuitRequestEndsTheRetry) {
 // wait is refused.
 TEST(AccessScheme, HeldWorkbookIsWaitedForAndNestedOperationRefused) {
     testing::SchoolFolder school;
-    const auto path = school.Grade(1, "held.xls");
+    const auto path = school.grade(1, "held.xls");
     testing::WriteXls(path, {{"Data", {{"B2", "85"}}}});
 
     TExcelApplication otherApp;
@@ -161,7 +161,7 @@ TEST(AccessScheme, HeldWorkbookIsWaitedForAndNestedOperationRefused) {
     plan.onReadCell = [](unsigned, unsigned, unsigned, const std::string &) {
         throw std::runtime_error("to the service");
     };
-    plan.service = [&](ServiceSession &s) { b2 = s.Sheet("Data").ReadCell("B2"); };
+    plan.service = [&](ServiceSession &s) { b2 = s.sheet("Data").ReadCell("B2"); };
     LoadWorkbook(plan);
 
     EXPECT_EQ(b2, "85");
@@ -174,7 +174,7 @@ TEST(AccessScheme, HeldWorkbookIsWaitedForAndNestedOperationRefused) {
 TEST(AccessScheme, FinalFailuresDoNotWait) {
     testing::SchoolFolder school;
     RetryTimingScope timing({10ms, 10000ms});
-    const auto noSheet = school.Kihon("nosheet.xls");
+    const auto noSheet = school.kihon("nosheet.xls");
     testing::WriteXls(noSheet, {{"Other", {{"A1", "x"}}}});
     const auto before = testing::Stamp(noSheet);
 
@@ -183,9 +183,9 @@ TEST(AccessScheme, FinalFailuresDoNotWait) {
         std::string path;
     };
     const Case cases[] = {
-        {"missing file", school.Kihon("none.xls").string()},
+        {"missing file", school.kihon("none.xls").string()},
         {"missing sheet", noSheet.string()},
-        {"a folder", school.Kihon("").string()},
+        {"a folder", school.kihon("").string()},
     };
     for (const Case &c : cases) {
         LoadPlan plan;
@@ -193,7 +193,7 @@ TEST(AccessScheme, FinalFailuresDoNotWait) {
         plan.onReadCell = [](unsigned, unsigned, unsigned, const std::string &) {
             throw std::runtime_error("to the service");
         };
-        plan.service = [](ServiceSession &s) { s.Sheet("Data"); };
+        plan.service = [](ServiceSession &s) { s.sheet("Data"); };
         auto start = clock_type::now();
         try {
             LoadWorkbook(plan);
@@ -209,7 +209,7 @@ TEST(AccessScheme, FinalFailuresDoNotWait) {
 
 TEST(AccessScheme, ReaderFirstThenServiceAndSaveWritesThroughTheService) {
     testing::SchoolFolder school;
-    const auto path = school.Grade(2, "scores.xls");
+    const auto path = school.grade(2, "scores.xls");
     testing::WriteXls(path, {{"Data", {{"B2", "85"}, {"C3", "山田"}}}});
     const auto before = testing::Stamp(path);
 
@@ -232,13 +232,13 @@ TEST(AccessScheme, ReaderFirstThenServiceAndSaveWritesThroughTheService) {
     // written: the file stays as it was.
     plan.onReadCell = [](unsigned, unsigned, unsigned, const std::string &) { throw std::runtime_error("x"); };
     std::string c3;
-    plan.service = [&](ServiceSession &s) { c3 = s.Sheet("Data").ReadCell("C3"); };
+    plan.service = [&](ServiceSession &s) { c3 = s.sheet("Data").ReadCell("C3"); };
     LoadWorkbook(plan);
     EXPECT_EQ(LastLoadPath(), LoadPath::Service);
     EXPECT_EQ(c3, "山田");
     EXPECT_EQ(testing::Stamp(path), before);
 
-    SaveWorkbook(path.string(), [](ServiceSession &s) { s.Sheet("Data").WriteCell("D4", "42"); });
+    SaveWorkbook(path.string(), [](ServiceSession &s) { s.sheet("Data").WriteCell("D4", "42"); });
     seen.clear();
     plan.onReadCell = [&](unsigned s, unsigned r, unsigned c, const std::string &d) {
         seen.push_back(std::to_string(s) + ":" + CellAddress(c, r + 1) + "=" + d);
@@ -251,7 +251,7 @@ TEST(AccessScheme, ReaderFirstThenServiceAndSaveWritesThroughTheService) {
 // bodies behind it would reach the handler as cells of random values.
 TEST(AccessScheme, AnEncryptedGradeWorkbookHandsNoCellToTheLoader) {
     testing::SchoolFolder school;
-    const auto path = school.Grade(1, "scores.xls");
+    const auto path = school.grade(1, "scores.xls");
     testing::SheetSpec data{"Data"};
     for (int row = 2; row <= 421; ++row) data.cells.push_back({"B" + std::to_string(row), std::to_string(row % 101)});
     testing::WriteEncryptedXls(path, {data});
@@ -260,7 +260,7 @@ TEST(AccessScheme, AnEncryptedGradeWorkbookHandsNoCellToTheLoader) {
     plan.path = path.string();
     plan.kind = WorkbookKind::Grade;
     plan.onReadCell = [&](unsigned, unsigned, unsigned, const std::string &) { ++cells; };
-    plan.service = [](ServiceSession &s) { s.Sheet("Data"); };
+    plan.service = [](ServiceSession &s) { s.sheet("Data"); };
     try {
         LoadWorkbook(plan);
         ADD_FAILURE() << "loaded";
@@ -272,13 +272,13 @@ TEST(AccessScheme, AnEncryptedGradeWorkbookHandsNoCellToTheLoader) {
 
 TEST(AccessScheme, FailedSaveLeavesTheFileAndRaises) {
     testing::SchoolFolder school;
-    const auto path = school.Grade(3, "marks.xls");
+    const auto path = school.grade(3, "marks.xls");
     testing::WriteXls(path, {{"Data", {{"B2", "3"}}}});
     const auto before = testing::Stamp(path);
     EXPECT_THROW(SaveWorkbook(path.string(),
                               [](ServiceSession &s) {
-                                  s.Sheet("Data").WriteCell("B2", "5");
-                                  s.Sheet("Missing");
+                                  s.sheet("Data").WriteCell("B2", "5");
+                                  s.sheet("Missing");
                               }),
                  ExcelError);
     EXPECT_EQ(testing::Stamp(path), before);

@@ -637,7 +637,7 @@ TEST(ExcelService, ADesktopProgramsLockFileKeepsWritersOutButNotReaders) {
             book.Open(app, file.string());
             ADD_FAILURE() << "opened for writing";
         } catch (const DesktopHeldError &e) {
-            EXPECT_EQ(e.LockFile(), lock.string());
+            EXPECT_EQ(e.lockFile(), lock.string());
             EXPECT_EQ(std::string(e.what()), "ファイル " + file.string() +
                                                  " は他のプログラムが使用中です（ロックファイル " + lock.string() +
                                                  " があります。このファイルを開いているプログラムがなければ、"

@@ -45,18 +45,18 @@ protected:
         SelectedGrade = 2;
         SelectedTerm = 3;
     }
-    std::filesystem::path Term3() const { return school_.Grade(2, "３学期評定.xls"); }
+    std::filesystem::path term3() const { return school_.grade(2, "３学期評定.xls"); }
     SchoolFolder school_;
 };
 
 TEST_F(Ratings, WorkbookOfTermOrRegister) {
     THyoteiData d;
-    EXPECT_EQ(d.WorkbookPath(), Term3().string());
+    EXPECT_EQ(d.WorkbookPath(), term3().string());
     d.IsYouroku = 1;
-    EXPECT_EQ(d.WorkbookPath(), school_.Grade(2, "指導要録評定.xls").string());
+    EXPECT_EQ(d.WorkbookPath(), school_.grade(2, "指導要録評定.xls").string());
     d.IsYouroku = 7;  // any value but 0 is the register, whatever the term
     SelectedTerm = 0;
-    EXPECT_EQ(d.WorkbookPath(), school_.Grade(2, "指導要録評定.xls").string());
+    EXPECT_EQ(d.WorkbookPath(), school_.grade(2, "指導要録評定.xls").string());
     d.IsYouroku = 0;
     EXPECT_EQ(d.WorkbookPath(), "");
     EXPECT_THROW(d.LoadHyotei(1), ExcelError);
@@ -67,8 +67,8 @@ TEST_F(Ratings, LoadsThroughTheReader) {
         {{"B2", "3"}, {"J2", "5"}, {"E6", "261"}, {"K2", "4"}, {"J422", "2"}, {"B101", "1"}},
         {{3, {{"B6", "B+"}, {"C6", "a"}, {"D6", "Ａ"}, {"G6", "C"}, {"H6", "A"}}}, {8, {{"B2", "A"}, {"B422", "B"}}}});
     book.push_back({"Extra", {{"B2", "1"}}, {{"B3", "A"}}});  // an eleventh sheet
-    WriteXls(Term3(), book);
-    const auto before = Stamp(Term3());
+    WriteXls(term3(), book);
+    const auto before = Stamp(term3());
 
     THyoteiData d;
     d.Modified[9] = 1;
@@ -88,14 +88,14 @@ TEST_F(Ratings, LoadsThroughTheReader) {
     EXPECT_EQ(d.Hyotei[1][1].Kanten[1], 255);
     EXPECT_EQ(d.Modified[9], 0);
     EXPECT_EQ(d.Exists[9], 1);  // the load leaves it alone
-    EXPECT_EQ(Stamp(Term3()), before);
+    EXPECT_EQ(Stamp(term3()), before);
 }
 
 TEST_F(Ratings, TextRatingSendsTheLoadToTheService) {
     // "三" stands in class 3, which the service does not read: the load
     // succeeds there and keeps the viewpoints.
-    WriteXls(Term3(), RatingBook({{"C2", "4"}, {"B86", "三"}}, {{1, {{"B2", "A"}, {"C2", "b"}}}}));
-    const auto before = Stamp(Term3());
+    WriteXls(term3(), RatingBook({{"C2", "4"}, {"B86", "三"}}, {{1, {{"B2", "A"}, {"C2", "b"}}}}));
+    const auto before = Stamp(term3());
     THyoteiData d;
     d.LoadHyotei(2);
     EXPECT_EQ(LastLoadPath(), LoadPath::Service);
@@ -103,7 +103,7 @@ TEST_F(Ratings, TextRatingSendsTheLoadToTheService) {
     EXPECT_EQ(d.Hyotei[1][2].Kanten[1], 'A');
     EXPECT_EQ(d.Hyotei[1][2].Kanten[2], 'b');
     EXPECT_EQ(d.Hyotei[85][1].Rating, 255);
-    EXPECT_EQ(Stamp(Term3()), before);
+    EXPECT_EQ(Stamp(term3()), before);
 }
 
 // What a load does with workbooks it cannot take: a clear message or a
@@ -129,9 +129,9 @@ TEST_F(Ratings, BadWorkbooks) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(Term3());
-        if (!c.book.empty()) WriteXls(Term3(), c.book);
-        const auto before = Stamp(Term3());
+        std::filesystem::remove(term3());
+        if (!c.book.empty()) WriteXls(term3(), c.book);
+        const auto before = Stamp(term3());
         THyoteiData d;
         d.Modified[2] = 1;
         if (*c.message) {
@@ -147,17 +147,17 @@ TEST_F(Ratings, BadWorkbooks) {
             EXPECT_EQ(d.Hyotei[1][1].Rating, c.rating);
             EXPECT_EQ(d.Modified[2], 0);
         }
-        EXPECT_EQ(Stamp(Term3()), before);
+        EXPECT_EQ(Stamp(term3()), before);
         EXPECT_FALSE(WorkbookOperationRunning());
     }
 }
 
 TEST_F(Ratings, SaveWritesItsColumnAndItsViewpointSheetOnly) {
-    WriteXls(Term3(), RatingBook({{"E6", "2"}, {"E51", "3"}, {"D6", "4"}, {"E7", "5"}},
+    WriteXls(term3(), RatingBook({{"E6", "2"}, {"E51", "3"}, {"D6", "4"}, {"E7", "5"}},
                                  {{3, {{"B6", "C"}, {"F6", "B"}, {"B51", "A"}}}, {2, {{"B6", "A"}}}}));
     THyoteiData d;
     d.LoadHyotei(2);
-    const CellMap before = ReaderCells(Term3());
+    const CellMap before = ReaderCells(term3());
 
     THyoteiRec &s5 = d.Hyotei[5][4];  // 理科 of slot 5: rating 4, viewpoints A _ _ B _ C
     s5.Rating = 4;
@@ -174,7 +174,7 @@ TEST_F(Ratings, SaveWritesItsColumnAndItsViewpointSheetOnly) {
     for (int r : {5, 50, 90}) d.Modified[r] = 1;
     d.SaveHyoteiSubject(2, 3);
 
-    EXPECT_EQ(Changes(before, ReaderCells(Term3())), (CellMap{{"Data!E6", "2 => 4"},
+    EXPECT_EQ(Changes(before, ReaderCells(term3())), (CellMap{{"Data!E6", "2 => 4"},
                                                               {"Data!E51", "3 => "},
                                                               {"Rika!B6", "C => A"},
                                                               {"Rika!E6", " => B"},
@@ -185,22 +185,22 @@ TEST_F(Ratings, SaveWritesItsColumnAndItsViewpointSheetOnly) {
 
     // A save with nothing flagged changes no cell; a subject beyond 技家
     // has no column and no sheet.
-    const CellMap after = ReaderCells(Term3());
+    const CellMap after = ReaderCells(term3());
     d.SaveHyoteiSubject(2, 3);
     d.Modified[5] = 1;
     d.SaveHyoteiSubject(2, 9);
-    EXPECT_EQ(ReaderCells(Term3()), after);
+    EXPECT_EQ(ReaderCells(term3()), after);
 
     // A class count above ten reaches the last slot and no further.
     d.Hyotei[420][4].Rating = 2;
     d.Modified[420] = 1;
     d.SaveHyoteiSubject(255, 3);
-    EXPECT_EQ(Changes(after, ReaderCells(Term3())), (CellMap{{"Data!E421", " => 2"}}));
+    EXPECT_EQ(Changes(after, ReaderCells(term3())), (CellMap{{"Data!E421", " => 2"}}));
 }
 
 TEST_F(Ratings, TwoSubjectSavesIntoOneWorkbookKeepBoth) {
     SelectedTerm = 1;
-    const auto path = school_.Grade(2, "１学期評定.xls");
+    const auto path = school_.grade(2, "１学期評定.xls");
     WriteXls(path, RatingBook({}));
     THyoteiData sugaku, gika;
     sugaku.LoadHyotei(3);

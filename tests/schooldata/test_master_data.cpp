@@ -29,7 +29,7 @@ using testing::WriteXls;
 
 TEST(Roster, LoadsNamesSexesAndFlagsThroughTheReader) {
     SchoolFolder school;
-    WriteXls(school.Grade(2, "名簿.xls"), {{"Data",
+    WriteXls(school.grade(2, "名簿.xls"), {{"Data",
                                             {{"A1", "番号"},
                                              {"B1", "氏名"},
                                              {"C1", "性別"},
@@ -49,7 +49,7 @@ TEST(Roster, LoadsNamesSexesAndFlagsThroughTheReader) {
                                              {"B422", "範囲外"},
                                              {"D2", "備考"}}},
                                            {"Second", {{"B3", "上書き"}, {"B8", "短い"}}}});
-    const auto before = Stamp(school.Grade(2, "名簿.xls"));
+    const auto before = Stamp(school.grade(2, "名簿.xls"));
 
     TNameData roster;
     roster.Grade = 2;
@@ -84,7 +84,7 @@ TEST(Roster, LoadsNamesSexesAndFlagsThroughTheReader) {
     EXPECT_EQ(roster.Exists[99], 0);   // class 3 not counted
     EXPECT_EQ(roster.Exists[100], 1);  // untouched
     for (int r = 1; r <= 420; ++r) EXPECT_EQ(roster.Modified[r], 0);
-    EXPECT_EQ(Stamp(school.Grade(2, "名簿.xls")), before);
+    EXPECT_EQ(Stamp(school.grade(2, "名簿.xls")), before);
 
     roster.LoadMeibo(3);
     EXPECT_EQ(roster.Exists[99], 1);
@@ -95,7 +95,7 @@ TEST(Roster, PathFollowsItsOwnGrade) {
     SchoolFolder school;
     TNameData roster;
     roster.Grade = 3;
-    EXPECT_EQ(roster.MeiboPath(), school.Grade(3, "名簿.xls").string());
+    EXPECT_EQ(roster.MeiboPath(), school.grade(3, "名簿.xls").string());
 }
 
 TEST(Roster, MissingWorkbookRaisesAndKeepsFlags) {
@@ -124,10 +124,10 @@ SheetSpec staffSheet(const std::vector<std::pair<std::string, std::string>> &ext
 
 TEST(StaffList, LoadsRecordsThroughTheReader) {
     SchoolFolder school;
-    WriteXls(school.Kihon("Shokuin.xls"),
+    WriteXls(school.kihon("Shokuin.xls"),
              {staffSheet({{"A6", "2002"}, {"B6", "理科先生"}, {"AE6", "13"}, {"AF6", "99"}}),
               {"Other", {{"A2", "9999"}, {"B7", "他"}}}});
-    const auto before = Stamp(school.Kihon("Shokuin.xls"));
+    const auto before = Stamp(school.kihon("Shokuin.xls"));
 
     TTeachers t;
     t.LoadShokuin();
@@ -162,12 +162,12 @@ TEST(StaffList, LoadsRecordsThroughTheReader) {
     EXPECT_EQ(t.Teacher[6].StaffNo, "");  // rows of the second sheet never count
     EXPECT_EQ(t.Teacher[6].TeacherName, "");
     EXPECT_EQ(t.Teacher[6].Kyoka, 11);
-    EXPECT_EQ(Stamp(school.Kihon("Shokuin.xls")), before);
+    EXPECT_EQ(Stamp(school.kihon("Shokuin.xls")), before);
 }
 
 TEST(StaffList, LookupFindsOnlyARealTeacher) {
     SchoolFolder school;
-    WriteXls(school.Kihon("Shokuin.xls"),
+    WriteXls(school.kihon("Shokuin.xls"),
              {staffSheet({{"B6", "番号の無い行"}, {"C6", "3"}, {"A7", "3003"}, {"B7", "下の先生"}})});
     TTeachers t;
     t.LoadShokuin();
@@ -195,7 +195,7 @@ TEST(StaffList, FullListWithoutTheLoginIsNotFound) {
     SchoolFolder school;
     SheetSpec s{"Meibo", {}, {}};
     for (int w = 2; w <= 102; ++w) s.cells.push_back({"A" + std::to_string(w), std::to_string(5000 + w)});
-    WriteXls(school.Kihon("Shokuin.xls"), {s});
+    WriteXls(school.kihon("Shokuin.xls"), {s});
     TTeachers t;
     t.LoadShokuin();
     EXPECT_EQ(t.IndexOfStaffNo(5100), 99);
@@ -206,8 +206,8 @@ TEST(StaffList, FullListWithoutTheLoginIsNotFound) {
 
 TEST(StaffList, SubjectTextSendsTheLoadToTheServiceAndAReloadStartsEmpty) {
     SchoolFolder school;
-    WriteXls(school.Kihon("Shokuin.xls"), {staffSheet({{"A6", "2002"}, {"C6", "国語"}, {"C2", "257"}})});
-    const auto before = Stamp(school.Kihon("Shokuin.xls"));
+    WriteXls(school.kihon("Shokuin.xls"), {staffSheet({{"A6", "2002"}, {"C6", "国語"}, {"C2", "257"}})});
+    const auto before = Stamp(school.kihon("Shokuin.xls"));
     TTeachers t;
     t.LoadShokuin();
     EXPECT_EQ(LastLoadPath(), LoadPath::Service);
@@ -218,9 +218,9 @@ TEST(StaffList, SubjectTextSendsTheLoadToTheServiceAndAReloadStartsEmpty) {
     EXPECT_EQ(t.Teacher[3].StaffNo, "123456");
     EXPECT_EQ(t.Teacher[3].TeacherName, "長い名前の先生");
     EXPECT_EQ(t.IndexOfStaffNo(2002), 5);
-    EXPECT_EQ(Stamp(school.Kihon("Shokuin.xls")), before);
+    EXPECT_EQ(Stamp(school.kihon("Shokuin.xls")), before);
 
-    WriteXls(school.Kihon("Shokuin.xls"), {{"Meibo", {{"A2", "7777"}, {"B2", "ひとり"}, {"C2", "5"}}}});
+    WriteXls(school.kihon("Shokuin.xls"), {{"Meibo", {{"A2", "7777"}, {"B2", "ひとり"}, {"C2", "5"}}}});
     t.LoadShokuin();
     EXPECT_EQ(t.Teacher[1].StaffNo, "7777");
     EXPECT_EQ(t.Teacher[1].TeacherClass[0].Grade, 0);
@@ -235,7 +235,7 @@ TEST(StaffList, SubjectTextSendsTheLoadToTheServiceAndAReloadStartsEmpty) {
 TEST(TestNames, SheetsCountByPositionOnTheReaderPath) {
     SchoolFolder school;
     const std::string fifty = "一二三四五六七八九十一二三四五六七八九十一二三四五";  // 50 bytes
-    WriteXls(school.Kihon("TeikiTestName.xls"),
+    WriteXls(school.kihon("TeikiTestName.xls"),
              {{"2nen", {{"A1", "１学期中間"}, {"A2", "１学期期末"}, {"A5", "学年末"}, {"A6", "六番目"}, {"B1", "横"}}},
               {"1nen", {{"A3", fifty}, {"A4", "X" + fifty}}},
               {"3nen", {{"A1", "12"}}},
@@ -254,7 +254,7 @@ TEST(TestNames, SheetsCountByPositionOnTheReaderPath) {
     EXPECT_EQ(names.TestName[3][2], "");
 
     TJitsuTestName jitsu;
-    EXPECT_EQ(jitsu.WorkbookPath(), school.Kihon("JitsuTestName.xls").string());
+    EXPECT_EQ(jitsu.WorkbookPath(), school.kihon("JitsuTestName.xls").string());
     EXPECT_THROW(jitsu.LoadTestNames(), ExcelError);
 }
 
@@ -278,7 +278,7 @@ TEST(ClassCounts, LoadAndHoldToTheSlotModel) {
         {"text without digits", {{"B2", "四"}, {"B3", "12組"}, {"B4", "2"}}, 0, 10, 2, LoadPath::Service},
     };
     for (const Case &c : cases) {
-        const auto path = school.Kihon("KurasuSu.xls");
+        const auto path = school.kihon("KurasuSu.xls");
         WriteXls(path, {{"KurasuSu", c.cells}});
         const auto before = Stamp(path);
         TKurasuSuData k;
@@ -297,7 +297,7 @@ TEST(ClassCounts, BadWorkbooks) {
     TKurasuSuData k;
     EXPECT_THROW(k.LoadKurasuSu(), ExcelError);  // missing
 
-    const auto path = school.Kihon("KurasuSu.xls");
+    const auto path = school.kihon("KurasuSu.xls");
     WriteXls(path, {{"Sheet1", {{"B2", "三"}}}});  // the reader refuses the text, the service finds no sheet
     const auto before = Stamp(path);
     try {
@@ -334,11 +334,11 @@ TEST(Viewpoints, LabelsByPositionAndAReloadReplacesAll) {
     sheets[0].cells.push_back({"A7", "七"});
     sheets[0].cells.push_back({"B1", "横"});
     sheets.push_back({"Extra", {{"A1", "十番目"}}, {}});
-    WriteXls(school.Kihon("KantenKoumoku.xls"), sheets);
+    WriteXls(school.kihon("KantenKoumoku.xls"), sheets);
 
     std::vector<std::vector<std::string>> reg(9);
     reg[0] = {"国語への関心"};
-    WriteXls(school.Kihon("YourokuKantenKoumoku.xls"), kantenSheets(reg));
+    WriteXls(school.kihon("YourokuKantenKoumoku.xls"), kantenSheets(reg));
 
     TKantenData k;
     k.WorkbookName = TKantenData::kTermWorkbook;
@@ -381,7 +381,7 @@ public:
 
 TEST(ServicePath, RosterReadsOnlyTheClassesOfTheGrade) {
     SchoolFolder school;
-    const auto path = school.Grade(1, "名簿.xls");
+    const auto path = school.grade(1, "名簿.xls");
     WriteXls(path, {{"Other", {{"B2", "別シート"}}},
                     {"Data",
                      {{"B2", "山田太郎"},
@@ -430,7 +430,7 @@ TEST(ServicePath, RosterReadsOnlyTheClassesOfTheGrade) {
 
 TEST(ServicePath, StaffListStopsAtTheFirstRowWithoutAStaffNumber) {
     SchoolFolder school;
-    WriteXls(school.Kihon("Shokuin.xls"), {{"First", {{"A2", "1"}}},
+    WriteXls(school.kihon("Shokuin.xls"), {{"First", {{"A2", "1"}}},
                                            {"Meibo",
                                             {{"A2", "1001"},
                                              {"B2", "先生一"},
@@ -469,12 +469,12 @@ TEST(ServicePath, StaffListStopsAtTheFirstRowWithoutAStaffNumber) {
 
 TEST(ServicePath, TestNamesGoBySheetNameAndLabelsStopAtAGap) {
     SchoolFolder school;
-    WriteXls(school.Kihon("JitsuTestName.xls"),
+    WriteXls(school.kihon("JitsuTestName.xls"),
              {{"2nen", {{"A1", "二年第一回"}}}, {"1nen", {{"A1", "一年第一回"}, {"A5", "一年第五回"}}}, {"3nen", {}}});
     std::vector<std::vector<std::string>> labels(9);
     labels[3] = {"一", "二", "", "四"};
-    WriteXls(school.Kihon("KantenKoumoku.xls"), kantenSheets(labels));
-    const auto before = Stamp(school.Kihon("KantenKoumoku.xls"));
+    WriteXls(school.kihon("KantenKoumoku.xls"), kantenSheets(labels));
+    const auto before = Stamp(school.kihon("KantenKoumoku.xls"));
 
     ServicePathOnly servicePath;
     TJitsuTestName names;
@@ -491,9 +491,9 @@ TEST(ServicePath, TestNamesGoBySheetNameAndLabelsStopAtAGap) {
     EXPECT_EQ(k.Koumoku[3][0], "一");
     EXPECT_EQ(k.Koumoku[3][1], "二");
     EXPECT_EQ(k.Koumoku[3][3], "");
-    EXPECT_EQ(Stamp(school.Kihon("KantenKoumoku.xls")), before);
+    EXPECT_EQ(Stamp(school.kihon("KantenKoumoku.xls")), before);
 
-    WriteXls(school.Kihon("KantenKoumoku.xls"), {{"Kokugo", {{"A1", "x"}}}});  // eight sheets missing
+    WriteXls(school.kihon("KantenKoumoku.xls"), {{"Kokugo", {{"A1", "x"}}}});  // eight sheets missing
     EXPECT_THROW(k.LoadKanten(), ExcelError);
 }
 
@@ -531,14 +531,14 @@ TEST(BadWorkbooks, EveryLoaderFailsClearlyAndChangesNothing) {
     TKantenData kanten;
     kanten.WorkbookName = TKantenData::kTermWorkbook;
     const Loader loaders[] = {
-        {"roster", school.Grade(1, "名簿.xls"), [&] { roster.LoadMeibo(3); }},
-        {"staff", school.Kihon("Shokuin.xls"), [&] { teachers.LoadShokuin(); }},
-        {"test names", school.Kihon("TeikiTestName.xls"), [&] { teiki.LoadTestNames(); }},
-        {"class counts", school.Kihon("KurasuSu.xls"), [&] { classes.LoadKurasuSu(); }},
-        {"viewpoints", school.Kihon("KantenKoumoku.xls"), [&] { kanten.LoadKanten(); }},
+        {"roster", school.grade(1, "名簿.xls"), [&] { roster.LoadMeibo(3); }},
+        {"staff", school.kihon("Shokuin.xls"), [&] { teachers.LoadShokuin(); }},
+        {"test names", school.kihon("TeikiTestName.xls"), [&] { teiki.LoadTestNames(); }},
+        {"class counts", school.kihon("KurasuSu.xls"), [&] { classes.LoadKurasuSu(); }},
+        {"viewpoints", school.kihon("KantenKoumoku.xls"), [&] { kanten.LoadKanten(); }},
     };
 
-    const fs::path good = school.Root() / "good.xls";
+    const fs::path good = school.root() / "good.xls";
     WriteXls(good, {{"Data", {{"A1", "x"}, {"B2", "1"}}}});
     const std::string goodBytes = fileBytes(good);
     std::string random(4096, '\0');
@@ -607,7 +607,7 @@ TEST(BadWorkbooks, EveryLoaderFailsClearlyAndChangesNothing) {
 // A read-only master workbook still loads through the service, unchanged.
 TEST(BadWorkbooks, ReadOnlyMasterWorkbookLoadsThroughTheService) {
     SchoolFolder school;
-    const auto path = school.Kihon("KurasuSu.xls");
+    const auto path = school.kihon("KurasuSu.xls");
     WriteXls(path, {{"KurasuSu", {{"B2", "3組"}, {"B3", "2"}, {"B4", "11"}}}});
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto before = Stamp(path);

@@ -28,12 +28,12 @@ protected:
         SelectedGrade = 1;
         SelectedTerm = 2;
     }
-    std::filesystem::path Term2() const { return school_.Grade(1, "２学期内申.xls"); }
+    std::filesystem::path term2() const { return school_.grade(1, "２学期内申.xls"); }
     SchoolFolder school_;
 };
 
 TEST_F(Marks, LoadsTheSelectedTermWhateverTermIsPassed) {
-    WriteXls(Term2(), {{"Data",
+    WriteXls(term2(), {{"Data",
                         {{"A1", "番号"},
                          {"B1", "国語"},
                          {"A2", "101"},
@@ -46,7 +46,7 @@ TEST_F(Marks, LoadsTheSelectedTermWhateverTermIsPassed) {
                          {"B422", "2"},
                          {"B101", "4"}}},
                        {"Second", {{"F2", "1"}}}});
-    const auto before = Stamp(Term2());
+    const auto before = Stamp(term2());
     TNaishinData d;
     d.Mark[1][6] = 2;  // emptied by the load
     d.Modified[3] = 1;
@@ -56,7 +56,7 @@ TEST_F(Marks, LoadsTheSelectedTermWhateverTermIsPassed) {
     for (int j = 0; j < 12; ++j) EXPECT_EQ(d.Mark[1][j], row[j]) << "subject " << j;
     EXPECT_EQ(d.Mark[100][0], 4);  // class 3 through the reader
     EXPECT_EQ(d.Modified[3], 0);
-    EXPECT_EQ(Stamp(Term2()), before);
+    EXPECT_EQ(Stamp(term2()), before);
 }
 
 TEST_F(Marks, BadWorkbooks) {
@@ -82,9 +82,9 @@ TEST_F(Marks, BadWorkbooks) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(Term2());
-        if (!c.book.empty()) WriteXls(Term2(), c.book);
-        const auto before = Stamp(Term2());
+        std::filesystem::remove(term2());
+        if (!c.book.empty()) WriteXls(term2(), c.book);
+        const auto before = Stamp(term2());
         TNaishinData d;
         d.Modified[1] = 1;
         if (*c.message) {
@@ -100,15 +100,15 @@ TEST_F(Marks, BadWorkbooks) {
             EXPECT_EQ(d.Mark[1][0], c.mark);
             EXPECT_EQ(d.Modified[1], 0);
         }
-        EXPECT_EQ(Stamp(Term2()), before);
+        EXPECT_EQ(Stamp(term2()), before);
     }
 }
 
 TEST_F(Marks, SaveWritesOnlyTheSubjectColumnOfFlaggedRows) {
-    WriteXls(Term2(), {{"Data", {{"J2", "1"}, {"J44", "2"}, {"I2", "3"}, {"J3", "4"}}}});
+    WriteXls(term2(), {{"Data", {{"J2", "1"}, {"J44", "2"}, {"I2", "3"}, {"J3", "4"}}}});
     TNaishinData d;
     d.LoadNaishin(2, 2);
-    const CellMap before = ReaderCells(Term2());
+    const CellMap before = ReaderCells(term2());
     d.Mark[1][8] = 5;
     d.Mark[1][7] = 5;     // 保体 of the same row: not this save's
     d.Mark[43][8] = 255;  // emptied
@@ -116,12 +116,12 @@ TEST_F(Marks, SaveWritesOnlyTheSubjectColumnOfFlaggedRows) {
     d.Mark[85][8] = 5;    // class 3
     for (int r : {1, 43, 85}) d.Modified[r] = 1;
     d.SaveNaishinSubject(1, 2, 8);
-    EXPECT_EQ(Changes(before, ReaderCells(Term2())), (CellMap{{"Data!J2", "1 => 5"}, {"Data!J44", "2 => "}}));
+    EXPECT_EQ(Changes(before, ReaderCells(term2())), (CellMap{{"Data!J2", "1 => 5"}, {"Data!J44", "2 => "}}));
     for (int r = 1; r <= 420; ++r) EXPECT_EQ(d.Modified[r], 0) << r;
 }
 
 TEST_F(Marks, TwoSubjectSavesIntoOneWorkbookKeepBoth) {
-    WriteXls(Term2(), {{"Data", {{"A1", "番号"}}}});
+    WriteXls(term2(), {{"Data", {{"A1", "番号"}}}});
     TNaishinData eigo, ongaku;
     eigo.LoadNaishin(2, 1);
     ongaku.LoadNaishin(2, 1);
@@ -135,7 +135,7 @@ TEST_F(Marks, TwoSubjectSavesIntoOneWorkbookKeepBoth) {
     ongaku.SaveNaishinSubject(2, 1, 5);
     TNaishinData back;
     back.LoadNaishin(2, 1);
-    const CellMap xlrd = XlrdCells(Term2());
+    const CellMap xlrd = XlrdCells(term2());
     for (int r = 1; r <= 42; ++r) {
         EXPECT_EQ(back.Mark[r][4], 1 + r % 5);
         EXPECT_EQ(back.Mark[r][5], 5 - r % 5);

@@ -61,7 +61,7 @@ struct GradeMasters {
         CurJitsuTestName = &jitsu;
     }
     // Selects grade g and loads its roster.
-    void SelectGrade(int g, TNameData &roster) const {
+    void selectGrade(int g, TNameData &roster) const {
         SelectedGrade = static_cast<uint8_t>(g);
         roster.Grade = static_cast<uint8_t>(g);
         roster.LoadMeibo(classes.GradeClasses[g]);
@@ -86,10 +86,10 @@ protected:
     void SetUp() override {
         if (!school_) {
             school_ = new SchoolFolder;
-            made_ = MakeSampleSchool(school_->Root(), true);
+            made_ = MakeSampleSchool(school_->root(), true);
         }
         ASSERT_TRUE(made_) << SampleSchoolTool() << " failed";
-        WorkDrive = school_->Root().string();
+        WorkDrive = school_->root().string();
     }
 
     static SchoolFolder *school_;
@@ -170,7 +170,7 @@ TEST_F(SampleSchool, GradeWorkbooksLoadThroughTheReaderAndAgree) {
         SCOPED_TRACE("grade " + std::to_string(g));
         const uint8_t cc = classes.GradeClasses[g];
         TNameData roster;
-        masters.SelectGrade(g, roster);
+        masters.selectGrade(g, roster);
         EXPECT_READER_ONLY();
         int students = 0, girls = 0;
         for (int r = 1; r <= 420; ++r) {
@@ -285,14 +285,14 @@ TEST_F(SampleSchool, GradeWorkbooksLoadThroughTheReaderAndAgree) {
 
 TEST_F(SampleSchool, TwoRunsWriteTheSameFiles) {
     SchoolFolder other;
-    ASSERT_TRUE(MakeSampleSchool(other.Root(), true));
+    ASSERT_TRUE(MakeSampleSchool(other.root(), true));
     std::vector<fs::path> files;
-    for (const auto &e : fs::recursive_directory_iterator(school_->Root()))
-        if (e.is_regular_file()) files.push_back(fs::relative(e.path(), school_->Root()));
+    for (const auto &e : fs::recursive_directory_iterator(school_->root()))
+        if (e.is_regular_file()) files.push_back(fs::relative(e.path(), school_->root()));
     EXPECT_GE(files.size(), 70u);  // masters, template, 22 per grade
     for (const fs::path &f : files) {
         SCOPED_TRACE(f.string());
-        EXPECT_EQ(Stamp(other.Root() / f).bytes, Stamp(school_->Root() / f).bytes);
+        EXPECT_EQ(Stamp(other.root() / f).bytes, Stamp(school_->root() / f).bytes);
     }
 }
 
@@ -301,7 +301,7 @@ TEST_F(SampleSchool, TwoRunsWriteTheSameFiles) {
 // and every other workbook is the one of the early school.
 TEST_F(SampleSchool, TheFullYearFillsEveryTestAndChangesNothingElse) {
     SchoolFolder full;
-    ASSERT_TRUE(MakeSampleSchool(full.Root(), false));
+    ASSERT_TRUE(MakeSampleSchool(full.root(), false));
     const GradeMasters masters;
     const TKurasuSuData &classes = masters.classes;
     const TTeikiTestName &teiki = masters.teiki;
@@ -312,14 +312,14 @@ TEST_F(SampleSchool, TheFullYearFillsEveryTestAndChangesNothingElse) {
         SCOPED_TRACE("grade " + std::to_string(g));
         const uint8_t cc = classes.GradeClasses[g];
         TNameData roster;
-        masters.SelectGrade(g, roster);
+        masters.selectGrade(g, roster);
         int students = 0;
         for (int r = 1; r <= 420; ++r) students += roster.Names[r].empty() ? 0 : 1;
 
         int absences = 0;
         for (uint8_t kind : {uint8_t{0}, uint8_t{1}}) {
-            const TTestNameSet &names =
-                kind == 0 ? static_cast<const TTestNameSet &>(teiki) : static_cast<const TTestNameSet &>(jitsu);
+            const TestNameSet &names =
+                kind == 0 ? static_cast<const TestNameSet &>(teiki) : static_cast<const TestNameSet &>(jitsu);
             for (uint8_t t = 1; t <= 5; ++t) {
                 SCOPED_TRACE("test kind " + std::to_string(kind) + " number " + std::to_string(t));
                 if (t > (kind == 0 ? 2 : 1))
@@ -345,10 +345,10 @@ TEST_F(SampleSchool, TheFullYearFillsEveryTestAndChangesNothingElse) {
 
     const fs::path data = fs::path(RootFolder) / fs::path(DataFolder);
     std::set<fs::path> changed;
-    for (const auto &e : fs::recursive_directory_iterator(school_->Root() / data)) {
+    for (const auto &e : fs::recursive_directory_iterator(school_->root() / data)) {
         if (!e.is_regular_file()) continue;
-        const fs::path f = fs::relative(e.path(), school_->Root() / data);
-        if (Stamp(full.Root() / data / f).bytes != Stamp(e.path()).bytes) changed.insert(f);
+        const fs::path f = fs::relative(e.path(), school_->root() / data);
+        if (Stamp(full.root() / data / f).bytes != Stamp(e.path()).bytes) changed.insert(f);
     }
     EXPECT_EQ(changed, laterTests);
 }

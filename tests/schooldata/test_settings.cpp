@@ -23,8 +23,8 @@ protected:
         WorkDrive = savedDrive_;
         testing::RemoveTempDir(dir_);
     }
-    void WriteIni(const std::string &bytes) { std::ofstream(dir_ / "Dorv.INI", std::ios::binary) << bytes; }
-    void ReadBoth() {
+    void writeIni(const std::string &bytes) { std::ofstream(dir_ / "Dorv.INI", std::ios::binary) << bytes; }
+    void readBoth() {
         ReadSchoolInfo();
         ReadWorkDrive();
     }
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(SettingsTest, NoSettingsFileGivesTheDefaults) {
-    ReadBoth();
+    readBoth();
     EXPECT_EQ(ExeDir, dir_.string() + "/");
     EXPECT_EQ(WorkDrive, "J:");
     EXPECT_EQ(SchoolName, "ノルベ市立中学校");
@@ -63,8 +63,8 @@ TEST_F(SettingsTest, ValuesFromTheFile) {
         {"UTF-8 with BOM", "\xEF\xBB\xBF[School]\nName=南中学校\n", "J:", "南中学校", "学習指導部"},
     };
     for (const Case &c : cases) {
-        WriteIni(c.ini);
-        ReadBoth();
+        writeIni(c.ini);
+        readBoth();
         EXPECT_EQ(WorkDrive, c.drive) << c.name;
         EXPECT_EQ(SchoolName, c.school) << c.name;
         EXPECT_EQ(SchoolSection, c.section) << c.name;
@@ -72,7 +72,7 @@ TEST_F(SettingsTest, ValuesFromTheFile) {
 }
 
 TEST_F(SettingsTest, DriveIsCutTo255Bytes) {
-    WriteIni("[Work]\ndrive=/" + std::string(300, 'a') + "\n");
+    writeIni("[Work]\ndrive=/" + std::string(300, 'a') + "\n");
     ReadWorkDrive();
     EXPECT_EQ(WorkDrive.size(), 255u);
 }

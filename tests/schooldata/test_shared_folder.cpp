@@ -35,7 +35,7 @@ using namespace dorv::testing;
 // One cell saved by a teacher through the path every entry form takes.
 ChildRun saveAs(const Teacher &who, const fs::path &file, const std::string &cell, const std::string &value) {
     return RunAs(who, [&] {
-        SaveWorkbook(file.string(), [&](ServiceSession &session) { session.Sheet("Data").WriteCell(cell, value); });
+        SaveWorkbook(file.string(), [&](ServiceSession &session) { session.sheet("Data").WriteCell(cell, value); });
     });
 }
 
@@ -84,7 +84,7 @@ TEST(SharedFolder, EveryTeacherOfTheGroupSavesAfterAnyOtherAndTheFileKeepsItsAcc
     for (const auto &c : cases) {
         SCOPED_TRACE(c.folder);
         SchoolFolder school;
-        const fs::path file = school.Grade(2, "scores.xls");
+        const fs::path file = school.grade(2, "scores.xls");
         WriteXls(file, {{"Data", {{"A1", "番号"}}}});
         Share(file.parent_path(), kStaffGroup, c.folderMode);
         if (c.folderDefaultAcl) SetAcl(file.parent_path(), kDefaultAcl, *c.folderDefaultAcl);
@@ -114,7 +114,7 @@ TEST(SharedFolder, EveryTeacherOfTheGroupSavesAfterAnyOtherAndTheFileKeepsItsAcc
 // folder does, and the save must leave that as the kernel made it.
 TEST(SharedFolder, ASetgidFolderKeepsTheGroupForASaverOutsideIt) {
     SchoolFolder school;
-    const fs::path file = school.Grade(1, "scores.xls");
+    const fs::path file = school.grade(1, "scores.xls");
     WriteXls(file, {{"Data", {{"A1", "番号"}}}});
     Share(file.parent_path(), kStaffGroup, 02777);
     Share(file, kStaffGroup, 0666);
@@ -163,7 +163,7 @@ TEST(SharedFolder, AShareThatRefusesModeChangesIsSavedWhereNoAccessIsLost) {
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.share) + ", uid " + std::to_string(c.who.uid));
         SchoolFolder school;
-        const fs::path folder = school.Grade(2, "scores.xls").parent_path();
+        const fs::path folder = school.grade(2, "scores.xls").parent_path();
         WriteXls(folder / "scores.xls", {{"Data", {{"A1", "番号"}}}});
         Share(folder, kStaffGroup, 0775);
         Share(folder / "scores.xls", kStaffGroup, c.fileMode);
@@ -213,7 +213,7 @@ TEST(SharedFolder, AModeChangeTheFileSystemCannotMakeOnlyStopsASaveThatWouldLose
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << ::strerrorname_np(c.err) << ", new file " << std::oct << c.newMode);
         SchoolFolder school;
-        const fs::path folder = school.Grade(1, "scores.xls").parent_path();
+        const fs::path folder = school.grade(1, "scores.xls").parent_path();
         WriteXls(folder / "scores.xls", {{"Data", {{"A1", "番号"}}}});
         Share(folder / "scores.xls", kStaffGroup, 0664);
         const int oldFd = ::open((folder / "scores.xls").c_str(), O_RDONLY | O_CLOEXEC);
@@ -247,7 +247,7 @@ TEST(SharedFolder, WhatAKilledSaveLeftIsRemovedByAnotherTeachersSave) {
     for (const mode_t umask : {mode_t{022}, mode_t{077}}) {
         SCOPED_TRACE(::testing::Message() << "umask " << std::oct << umask);
         SchoolFolder school;
-        const fs::path file = school.Grade(3, "scores.xls");
+        const fs::path file = school.grade(3, "scores.xls");
         WriteXls(file, {{"Data", {{"A1", "番号"}}}});
         Share(file.parent_path(), kStaffGroup, 0775);
         Share(file, kStaffGroup, 0660);

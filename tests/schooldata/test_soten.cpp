@@ -42,8 +42,8 @@ protected:
         CurTeikiTestName = nullptr;
         CurJitsuTestName = nullptr;
     }
-    std::filesystem::path Regular() const { return school_.Grade(2, "１学期期末テスト.xls"); }
-    std::filesystem::path Proficiency() const { return school_.Grade(2, "第２回実力テスト.xls"); }
+    std::filesystem::path regular() const { return school_.grade(2, "１学期期末テスト.xls"); }
+    std::filesystem::path proficiency() const { return school_.grade(2, "第２回実力テスト.xls"); }
 
     SchoolFolder school_;
     TTeikiTestName teiki_;
@@ -51,15 +51,15 @@ protected:
 };
 
 TEST_F(Scores, WorkbookFollowsTheSelectionAndKind) {
-    EXPECT_EQ(TSotenData::WorkbookPath(0), Regular().string());
-    EXPECT_EQ(TSotenData::WorkbookPath(1), Proficiency().string());
+    EXPECT_EQ(TSotenData::WorkbookPath(0), regular().string());
+    EXPECT_EQ(TSotenData::WorkbookPath(1), proficiency().string());
     EXPECT_EQ(TSotenData::WorkbookPath(2), "");
     SelectedTest = 6;
     EXPECT_EQ(TSotenData::WorkbookPath(0), "");
 }
 
 TEST_F(Scores, RegularTestLoadsThroughTheReader) {
-    WriteXls(Regular(), {{"Data",
+    WriteXls(regular(), {{"Data",
                           {{"A1", "番号"},
                            {"B1", "国語"},
                            {"A2", "101"},
@@ -78,7 +78,7 @@ TEST_F(Scores, RegularTestLoadsThroughTheReader) {
                            {"B422", "12"}},  // slot 420; beyond
                           {{"H2", " 7x"}}},
                          {"Second", {{"C3", "55"}}}});
-    const auto before = Stamp(Regular());
+    const auto before = Stamp(regular());
 
     TSotenData d;
     d.Score[3][2] = 9;  // emptied by the load
@@ -93,7 +93,7 @@ TEST_F(Scores, RegularTestLoadsThroughTheReader) {
     EXPECT_EQ(d.Score[100][0], 64);  // whatever the class count
     EXPECT_EQ(d.Score[420][0], 11);
     for (int r = 1; r <= 420; ++r) EXPECT_EQ(d.Modified[r], 0);
-    EXPECT_EQ(Stamp(Regular()), before);
+    EXPECT_EQ(Stamp(regular()), before);
 }
 
 // Walked record by record, the scrambled bodies behind FILEPASS would give
@@ -103,8 +103,8 @@ TEST_F(Scores, AnEncryptedWorkbookIsRefusedAndLoadsNoScores) {
     for (int row = 2; row <= 421; ++row)
         for (char col = 'B'; col <= 'L'; ++col)
             data.cells.push_back({std::string(1, col) + std::to_string(row), std::to_string((row * 7 + col) % 101)});
-    testing::WriteEncryptedXls(Regular(), {data});
-    const auto before = Stamp(Regular());
+    testing::WriteEncryptedXls(regular(), {data});
+    const auto before = Stamp(regular());
     TSotenData d;
     try {
         d.LoadTest(kRegular, 10);
@@ -112,17 +112,17 @@ TEST_F(Scores, AnEncryptedWorkbookIsRefusedAndLoadsNoScores) {
     } catch (const ExcelError &e) {
         const std::string msg = e.what();
         EXPECT_NE(msg.find("パスワードで保護"), std::string::npos) << msg;
-        EXPECT_NE(msg.find(Regular().filename().string()), std::string::npos) << msg;
+        EXPECT_NE(msg.find(regular().filename().string()), std::string::npos) << msg;
     }
     int scores = 0;
     for (int slot = 1; slot <= 420; ++slot)
         for (int subject = 0; subject < 12; ++subject) scores += d.Score[slot][subject] != 255;
     EXPECT_EQ(scores, 0);
-    EXPECT_EQ(Stamp(Regular()), before);
+    EXPECT_EQ(Stamp(regular()), before);
 }
 
 TEST_F(Scores, ProficiencyTestTakesFiveColumns) {
-    WriteXls(Proficiency(), {{"Data", {{"B2", "40"}, {"F2", "90"}, {"G2", "50"}, {"K2", "30"}}}});
+    WriteXls(proficiency(), {{"Data", {{"B2", "40"}, {"F2", "90"}, {"G2", "50"}, {"K2", "30"}}}});
     TSotenData d;
     d.LoadTest(kProficiency, 1);
     EXPECT_EQ(d.Score[1][0], 40);
@@ -132,7 +132,7 @@ TEST_F(Scores, ProficiencyTestTakesFiveColumns) {
 }
 
 TEST_F(Scores, ServicePathReadsOnlyTheClassesOfTheGrade) {
-    WriteXls(Regular(), {{"Other", {{"B2", "1"}}},
+    WriteXls(regular(), {{"Other", {{"B2", "1"}}},
                          {"Data",
                           {{"B2", "85"},
                            {"C2", "72.5"},
@@ -140,15 +140,15 @@ TEST_F(Scores, ServicePathReadsOnlyTheClassesOfTheGrade) {
                            {"L2", "40"},
                            {"B44", "61"},
                            {"B86", "77"}}}});  // slots 1, 43 (class 2), 85 (class 3)
-    const auto before = Stamp(Regular());
+    const auto before = Stamp(regular());
     TSotenData d;
     for (auto &row : d.Score)
         for (auto &s : row) s = 255;
     d.Score[85][0] = 3;
     {
-        ServiceSession session(Regular().string());
+        ServiceSession session(regular().string());
         d.ReadTeikiExcel(session, 2);
-        session.Close(true);
+        session.close(true);
     }
     EXPECT_EQ(d.Score[1][0], 85);
     EXPECT_EQ(d.Score[1][1], 72);
@@ -157,16 +157,16 @@ TEST_F(Scores, ServicePathReadsOnlyTheClassesOfTheGrade) {
     EXPECT_EQ(d.Score[1][10], 40);
     EXPECT_EQ(d.Score[43][0], 61);
     EXPECT_EQ(d.Score[85][0], 3);         // class 3 is not read
-    EXPECT_EQ(Stamp(Regular()), before);  // nothing was written
+    EXPECT_EQ(Stamp(regular()), before);  // nothing was written
 }
 
 TEST_F(Scores, SaveTestColumnWritesOnlyItsColumnOfFlaggedRowsOfTheClasses) {
-    WriteXls(Regular(),
+    WriteXls(regular(),
              {{"Data",
                {{"A1", "番号"}, {"B2", "50"}, {"C2", "60"}, {"E2", "10"}, {"E3", "20"}, {"E4", "30"}, {"E44", "40"}}}});
     TSotenData d;
     d.LoadTest(kRegular, 2);
-    const CellMap before = ReaderCells(Regular());
+    const CellMap before = ReaderCells(regular());
 
     d.Score[1][3] = 88;    // E2, flagged
     d.Score[1][1] = 99;    // C2: another column of the same row
@@ -177,25 +177,25 @@ TEST_F(Scores, SaveTestColumnWritesOnlyItsColumnOfFlaggedRowsOfTheClasses) {
     for (int r : {1, 2, 43, 90}) d.Modified[r] = 1;
     d.SaveTestColumn(kRegular, 2, 3);
 
-    EXPECT_EQ(Changes(before, ReaderCells(Regular())),
+    EXPECT_EQ(Changes(before, ReaderCells(regular())),
               (CellMap{{"Data!E2", "10 => 88"}, {"Data!E3", "20 => "}, {"Data!E44", "40 => 120"}}));
     // The emptied cell is blank, not an empty text that a strict loader
     // would refuse.
-    const CellMap xlrd = XlrdCells(Regular());
+    const CellMap xlrd = XlrdCells(regular());
     EXPECT_EQ(xlrd.count("Data!E3"), 0u);
     EXPECT_EQ(xlrd.at("Data!E2"), "88");
     for (int r = 1; r <= 420; ++r) EXPECT_EQ(d.Modified[r], 0) << r;
 }
 
 TEST_F(Scores, SaveTestWritesEveryColumnOfTheKind) {
-    WriteXls(Proficiency(), {{"Data", {{"B2", "1"}, {"G2", "keep"}}}});
+    WriteXls(proficiency(), {{"Data", {{"B2", "1"}, {"G2", "keep"}}}});
     TSotenData d;
     d.LoadTest(kProficiency, 1);
-    const CellMap before = ReaderCells(Proficiency());
+    const CellMap before = ReaderCells(proficiency());
     for (int i = 0; i < 12; ++i) d.Score[1][i] = static_cast<uint8_t>(10 + i);
     d.Modified[1] = 1;
     d.SaveTest(kProficiency, 1);
-    EXPECT_EQ(Changes(before, ReaderCells(Proficiency())), (CellMap{{"Data!B2", "1 => 10"},
+    EXPECT_EQ(Changes(before, ReaderCells(proficiency())), (CellMap{{"Data!B2", "1 => 10"},
                                                                     {"Data!C2", " => 11"},
                                                                     {"Data!D2", " => 12"},
                                                                     {"Data!E2", " => 13"},
@@ -203,8 +203,8 @@ TEST_F(Scores, SaveTestWritesEveryColumnOfTheKind) {
 }
 
 TEST_F(Scores, UnknownKindOrColumnTouchesNothing) {
-    WriteXls(Regular(), {{"Data", {{"B2", "1"}}}});
-    const auto before = Stamp(Regular());
+    WriteXls(regular(), {{"Data", {{"B2", "1"}}}});
+    const auto before = Stamp(regular());
     TSotenData d;
     d.Score[1][0] = 7;
     d.Modified[1] = 1;
@@ -215,7 +215,7 @@ TEST_F(Scores, UnknownKindOrColumnTouchesNothing) {
     d.SaveTestColumn(kProficiency, 1, 5);  // no column G
     EXPECT_EQ(d.Score[1][0], 7);
     EXPECT_EQ(d.Modified[1], 1);
-    EXPECT_EQ(Stamp(Regular()), before);
+    EXPECT_EQ(Stamp(regular()), before);
 }
 
 // A save that cannot be done says why, keeps the flags (the entries are not
@@ -234,10 +234,10 @@ TEST_F(Scores, FailedSavesKeepTheFlagsAndTheFile) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(Regular());
-        if (!c.book.empty()) WriteXls(Regular(), c.book);
-        if (c.readOnly) std::filesystem::permissions(Regular(), std::filesystem::perms::owner_read);
-        const auto before = Stamp(Regular());
+        std::filesystem::remove(regular());
+        if (!c.book.empty()) WriteXls(regular(), c.book);
+        if (c.readOnly) std::filesystem::permissions(regular(), std::filesystem::perms::owner_read);
+        const auto before = Stamp(regular());
         TSotenData d;
         d.Score[1][0] = 50;
         d.Modified[1] = 1;
@@ -248,16 +248,16 @@ TEST_F(Scores, FailedSavesKeepTheFlagsAndTheFile) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
         EXPECT_EQ(d.Modified[1], 1);
-        EXPECT_EQ(Stamp(Regular()), before);
+        EXPECT_EQ(Stamp(regular()), before);
         EXPECT_FALSE(WorkbookOperationRunning());
-        if (c.readOnly) std::filesystem::permissions(Regular(), std::filesystem::perms::owner_all);
+        if (c.readOnly) std::filesystem::permissions(regular(), std::filesystem::perms::owner_all);
     }
 }
 
 // Two teachers, each with his own copy of the test, save their subjects one
 // after the other; the second save must not undo the first.
 TEST_F(Scores, TwoSubjectSavesIntoOneWorkbookKeepBoth) {
-    WriteXls(Regular(), {{"Data", {{"A1", "番号"}, {"B1", "国語"}, {"D1", "数学"}, {"A2", "101"}}}});
+    WriteXls(regular(), {{"Data", {{"A1", "番号"}, {"B1", "国語"}, {"D1", "数学"}, {"A2", "101"}}}});
     TSotenData kokugo, sugaku;
     kokugo.LoadTest(kRegular, 3);
     sugaku.LoadTest(kRegular, 3);
@@ -273,7 +273,7 @@ TEST_F(Scores, TwoSubjectSavesIntoOneWorkbookKeepBoth) {
     TSotenData back;
     back.LoadTest(kRegular, 3);
     EXPECT_EQ(LastLoadPath(), LoadPath::Reader);
-    const CellMap xlrd = XlrdCells(Regular());
+    const CellMap xlrd = XlrdCells(regular());
     for (int r : {1, 2, 60, 126}) {
         EXPECT_EQ(back.Score[r][0], r % 101);
         EXPECT_EQ(back.Score[r][2], 100 - r % 101);
@@ -300,7 +300,7 @@ TEST(ScoreColumnStats, CountsSumsMeansAndBands) {
     d.Score[SlotOf(1, 8)][3] = 70;  // another column
 
     d.CalcColumnStats(4, 3);
-    const TColStats &s = d.ColStats;
+    const ColumnStats &s = d.ColStats;
     EXPECT_EQ(s.ColCount[1], 5);
     EXPECT_EQ(s.ColSum[1], 294);
     EXPECT_FLOAT_EQ(s.ColMean[1], 294.0f / 5);

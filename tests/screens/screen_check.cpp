@@ -55,7 +55,7 @@ std::string Where(const QWidget &w) {
     return (window->objectName() + " / " + name).toStdString();
 }
 
-int TextWidth(const QFontMetrics &fm, const QString &text) {
+int textWidth(const QFontMetrics &fm, const QString &text) {
     int width = 0;
     for (const QString &line : text.split('\n')) width = std::max(width, fm.horizontalAdvance(line));
     return width;
@@ -299,7 +299,7 @@ void ExpectEverythingInView(QWidget &form) {
 
     for (const QAbstractButton *b : form.findChildren<QAbstractButton *>()) {
         if (!shown(b) || b->text().isEmpty()) continue;
-        EXPECT_LE(TextWidth(b->fontMetrics(), Plain(b->text())), ButtonRoom(*b))
+        EXPECT_LE(textWidth(b->fontMetrics(), Plain(b->text())), ButtonRoom(*b))
             << Where(*b) << ": \"" << b->text().toStdString() << "\" is cut";
         ExpectReadable(*b);
     }
@@ -310,7 +310,7 @@ void ExpectEverythingInView(QWidget &form) {
             EXPECT_LE(need.height(), l->contentsRect().height())
                 << Where(*l) << ": \"" << l->text().toStdString() << "\" is cut";
         } else {
-            EXPECT_LE(TextWidth(l->fontMetrics(), l->text()), LabelRoom(*l))
+            EXPECT_LE(textWidth(l->fontMetrics(), l->text()), LabelRoom(*l))
                 << Where(*l) << ": \"" << l->text().toStdString() << "\" is cut";
         }
         if (l->text().endsWith(kEllipsis)) {
@@ -328,7 +328,7 @@ void ExpectEverythingInView(QWidget &form) {
         for (int r = 0; r < g->fixedRows(); ++r)
             for (int c = 0; c < g->colCount(); ++c) {
                 // Cell texts start 2 pixels in from the cell's left edge.
-                EXPECT_LE(TextWidth(g->fontMetrics(), g->cell(c, r)) + 2, g->colWidth(c))
+                EXPECT_LE(textWidth(g->fontMetrics(), g->cell(c, r)) + 2, g->colWidth(c))
                     << Where(*g) << ": heading \"" << g->cell(c, r).toStdString() << "\" is cut";
             }
         const bool noScrollBars = g->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&

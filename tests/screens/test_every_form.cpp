@@ -89,7 +89,7 @@ WalkStep Press(const char *window, QAbstractButton *(*button)(Form &)) {
 // which stays open until closed.
 WalkStep PrintFirstStudentAndClose(const char *window) {
     return {window, [](Form &f) {
-                auto &form = static_cast<TStudentSheetForm &>(f);
+                auto &form = static_cast<StudentSheetForm &>(f);
                 form.edtClass->setText("1");
                 form.edtNumber->setText("1");
                 form.btnPrintOne->click();
@@ -227,7 +227,7 @@ using ScreenCase = std::tuple<FormCase, School>;
 class Screens : public ::testing::TestWithParam<ScreenCase> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(drive_.isValid() && exeDir_.isValid() && home_.Ready());
+        ASSERT_TRUE(drive_.isValid() && exeDir_.isValid() && home_.ready());
         const std::string command = "'" + (testing::BinDir() / "dorv-sample-school").string() + "' '" +
                                     drive_.path().toStdString() + "' > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -242,7 +242,7 @@ protected:
     }
     void TearDown() override { WorkDrive.clear(); }
 
-    std::filesystem::path Drive() const { return drive_.path().toStdString(); }
+    std::filesystem::path drive() const { return drive_.path().toStdString(); }
 
     testing::RecordingServices services_;
 
@@ -258,8 +258,8 @@ private:
 
 TEST_P(Screens, ShowEveryTextWholeAndEveryGridThatFitsWithoutScrolling) {
     const auto &[c, school] = GetParam();
-    if (school == School::Large) Grow(Drive());
-    if (c.prepare) c.prepare(Drive());
+    if (school == School::Large) Grow(drive());
+    if (c.prepare) c.prepare(drive());
     int stepsRun = 0;
     switch (c.program) {
     case Program::Input: {

@@ -1,4 +1,4 @@
-#include "input/dosu_chart.h"
+#include "input/entry_dosu_chart.h"
 
 #include "desktop/fonts.h"
 
@@ -12,7 +12,7 @@
 
 namespace dorv {
 
-DosuChart::DosuChart(QWidget *parent) : QChartView(parent) {
+EntryDosuChart::EntryDosuChart(QWidget *parent) : QChartView(parent) {
     auto *chart = new QChart;
     chart->setTitle("度数分布");
     chart->legend()->hide();
@@ -50,28 +50,28 @@ DosuChart::DosuChart(QWidget *parent) : QChartView(parent) {
     fitBottomAxis();
 }
 
-void DosuChart::clearBars() {
+void EntryDosuChart::clearBars() {
     set_->remove(0, set_->count());
     left_->clear();
     fitBottomAxis();
 }
 
-void DosuChart::addBar(int position, int length) {
+void EntryDosuChart::addBar(int position, int length) {
     left_->append(QString::number(position));
     set_->append(length);
     fitBottomAxis();
 }
 
-int DosuChart::barCount() const { return set_->count(); }
+int EntryDosuChart::barCount() const { return set_->count(); }
 
-int DosuChart::barPosition(int i) const {
+int EntryDosuChart::barPosition(int i) const {
     const QStringList labels = left_->categories();
     return i >= 0 && i < labels.size() ? labels[i].toInt() : 0;
 }
 
-int DosuChart::barLength(int i) const { return i >= 0 && i < set_->count() ? static_cast<int>(set_->at(i)) : 0; }
+int EntryDosuChart::barLength(int i) const { return i >= 0 && i < set_->count() ? static_cast<int>(set_->at(i)) : 0; }
 
-void DosuChart::fitBottomAxis() {
+void EntryDosuChart::fitBottomAxis() {
     double top = 0;
     for (int i = 0; i < set_->count(); ++i) top = std::max(top, set_->at(i));
     // Ticks on whole students: at most ten steps of equal whole size.

@@ -17,11 +17,11 @@ class QValueAxis;
 
 namespace dorv {
 
-class DosuChart : public QChartView {
+class EntryDosuChart : public QChartView {
     Q_OBJECT
 
 public:
-    explicit DosuChart(QWidget *parent = nullptr);
+    explicit EntryDosuChart(QWidget *parent = nullptr);
 
     void clearBars();
     // Appends one bar: `position` labels it on the left axis (the middle of
