@@ -44,7 +44,7 @@ void BM_CalculateFullGrade(benchmark::State &state) {
     const FullGrade grade;
     auto calc = std::make_unique<dorv::TCalcTest>();
     for (auto _ : state) {
-        calc->Compute(10, *grade.names, *grade.scores);
+        calc->compute(10, *grade.names, *grade.scores);
         benchmark::DoNotOptimize(calc->Rank[1]);
         benchmark::ClobberMemory();
     }
@@ -56,7 +56,7 @@ void BM_CalculateFullGradeFreshObject(benchmark::State &state) {
     const FullGrade grade;
     for (auto _ : state) {
         auto calc = std::make_unique<dorv::TCalcTest>();
-        calc->Compute(10, *grade.names, *grade.scores);
+        calc->compute(10, *grade.names, *grade.scores);
         benchmark::DoNotOptimize(calc->Rank[1]);
     }
 }

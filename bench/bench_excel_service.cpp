@@ -48,9 +48,9 @@ void BM_SaveOneSubjectColumn(benchmark::State &state) {
         dorv::TExcelApplication app;
         dorv::TExcelWorkbook book;
         book.Open(app, path);
-        dorv::TExcelWorksheet sheet = book.Worksheet("Data");
+        dorv::TExcelWorksheet sheet = book.worksheet("Data");
         for (int slot = 1; slot <= 420; ++slot)
-            sheet.WriteCell("D" + std::to_string(slot + 1), std::to_string((slot + round) % 101));
+            sheet.writeCell("D" + std::to_string(slot + 1), std::to_string((slot + round) % 101));
         book.Close(true);
         ++round;
     }
@@ -64,9 +64,9 @@ void BM_ReadOneSubjectColumn(benchmark::State &state) {
         dorv::TExcelApplication app;
         dorv::TExcelWorkbook book;
         book.Open(app, path);
-        dorv::TExcelWorksheet sheet = book.Worksheet("Data");
+        dorv::TExcelWorksheet sheet = book.worksheet("Data");
         for (int slot = 1; slot <= 420; ++slot)
-            benchmark::DoNotOptimize(sheet.ReadCell("D" + std::to_string(slot + 1)));
+            benchmark::DoNotOptimize(sheet.readCell("D" + std::to_string(slot + 1)));
         book.Close(true);  // nothing written: the file is not touched
     }
 }

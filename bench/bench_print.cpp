@@ -76,7 +76,7 @@ public:
         }
         names_.Grade = 1;
         FillScores(scores_, 12345);
-        calc_.Compute(kClasses, names_, scores_);
+        calc_.compute(kClasses, names_, scores_);
         calc_.CalcGrade = 1;
         calc_.CalcTestId = {0, 1};
         for (int t = 1; t <= 5; ++t) {
@@ -99,7 +99,7 @@ public:
         dorv::frmWait = &wait_;
         dorv::frmDispDosu = &dosu_;
 
-        FillConferenceData();
+        fillConferenceData();
     }
     ~FullGrade() {
         dorv::frmDispDosu = nullptr;
@@ -118,7 +118,7 @@ public:
     // The pages of the one PDF the last print wrote, which is then moved
     // to the build tree's "bench-pdfs" as `keepAs` (to look at what was
     // measured); -1 without exactly one PDF.
-    int TakePdf(const QString &keepAs) {
+    int takePdf(const QString &keepAs) {
         const QDir out(home_.filePath("Documents/Dorv"));
         const QStringList pdfs = out.entryList({"*.pdf"}, QDir::Files);
         if (pdfs.size() != 1) return -1;
@@ -143,7 +143,7 @@ public:
 private:
     // The third term: five regular tests, five proficiency tests, the
     // ratings and viewpoint marks of three terms and six labels a subject.
-    void FillConferenceData() {
+    void fillConferenceData() {
         conference_.Grade = 1;
         conference_.Term = 3;
         for (int t = 1; t <= 5; ++t) {
@@ -187,7 +187,7 @@ void RunPrints(benchmark::State &state, FullGrade &grade, const QString &sheet, 
     for (auto _ : state) {
         print();
         state.PauseTiming();
-        const bool written = grade.TakePdf(sheet + ".pdf") == pagesPerPrint;
+        const bool written = grade.takePdf(sheet + ".pdf") == pagesPerPrint;
         state.ResumeTiming();
         if (!written || !grade.errors().isEmpty()) {
             state.SkipWithError("the print did not write its pages to one PDF, or told of an error");

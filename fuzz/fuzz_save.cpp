@@ -34,7 +34,7 @@ bool readCells(std::span<const std::uint8_t> bytes, Cells &cells) {
         if (!text.empty()) cells[{sheet, row, col}] = text;
     };
     try {
-        reader.OpenBytes(bytes);
+        reader.openBytes(bytes);
         return true;
     } catch (const dorv::XBiffError &) {
         return false;

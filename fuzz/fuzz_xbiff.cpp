@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (p < 0 || p > 100) __builtin_trap();
     };
     try {
-        reader.OpenBytes(std::span<const std::uint8_t>(data, size));
+        reader.openBytes(std::span<const std::uint8_t>(data, size));
     } catch (const dorv::XBiffError &) {
     }
     return 0;

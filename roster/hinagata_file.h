@@ -15,7 +15,7 @@ public:
     // For classes 1..classCount (at most 10) and numbers 1..42: A(slot + 1)
     // := class * 100 + number ("101" in A2, "142" in A43, "201" in A44).
     // Every other cell keeps what the workbook holds.
-    static void WriteNumbersTo(const std::string &path, std::uint8_t classCount);
+    static void writeNumbersTo(const std::string &path, std::uint8_t classCount);
 };
 
 }  // namespace dorv

@@ -17,7 +17,7 @@ std::string sexText(std::uint8_t sex) {
 }  // namespace
 
 void SaveMeibo(TNameData &data, std::uint8_t classCount) {
-    const std::string path = data.MeiboPath();
+    const std::string path = data.meiboPath();
     if (IsReadOnlyFile(path)) throw RosterFileError("ファイル " + path + " は読み取り専用のため保存できません");
 
     SaveWorkbook(path, [&](ServiceSession &session) {
@@ -27,8 +27,8 @@ void SaveMeibo(TNameData &data, std::uint8_t classCount) {
             // A name that loaded cut short is never written back over the
             // full one; an edit of the row clears its mark.
             if (!data.Cut[slot])
-                sheet.WriteText(CellAddress(1, row), cp932::cut(data.Names[slot], TNameData::kNameBytes));
-            sheet.WriteText(CellAddress(2, row), sexText(data.Sex[slot]));
+                sheet.writeText(CellAddress(1, row), cp932::cut(data.Names[slot], TNameData::kNameBytes));
+            sheet.writeText(CellAddress(2, row), sexText(data.Sex[slot]));
         });
     });
 }

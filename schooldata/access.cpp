@@ -110,14 +110,14 @@ void RetryStep(const std::string &path, const std::function<void()> &step) {
 
 ServiceSession::ServiceSession(const std::string &path, OpenFor use) : path_(path) {
     RetryStep(path_, [&] { app_.Connect(); });
-    app_.SetVisible(false);
+    app_.setVisible(false);
     RetryStep(path_, [&] { book_.Open(app_, path_, use); });
 }
 
 ServiceSession::~ServiceSession() {
     if (closed_) return;
     try {
-        if (book_.IsOpen()) book_.Close(false);
+        if (book_.isOpen()) book_.Close(false);
         app_.Quit();
     } catch (...) {
         // Leaving on another failure already; the workbook is released by
@@ -126,7 +126,7 @@ ServiceSession::~ServiceSession() {
 }
 
 TExcelWorksheet &ServiceSession::sheet(const std::string &name) {
-    RetryStep(path_, [&] { sheet_ = book_.Worksheet(name); });
+    RetryStep(path_, [&] { sheet_ = book_.worksheet(name); });
     return sheet_;
 }
 

@@ -156,7 +156,7 @@ void RefuseWhileOpenOnDesktop(const std::string &path) {
 bool IsExcelRunning() { return false; }
 
 void TExcelApplication::Connect() {}
-void TExcelApplication::SetVisible(bool) {}
+void TExcelApplication::setVisible(bool) {}
 void TExcelApplication::Quit() {}
 
 namespace {
@@ -251,7 +251,7 @@ void TExcelWorkbook::Impl::save() {
         if (saveCheckHook()) saveCheckHook()(fd, temp);
         std::vector<std::uint8_t> onDisk = ReadWholeFile(fd);
         TXBiff reader;  // the loaders' own reader must take the file as it is
-        reader.OpenBytes(onDisk);
+        reader.openBytes(onDisk);
         biff8::WorkbookFile back = biff8::WorkbookFile::fromBytes(std::move(onDisk), stem(path));
         bool ok = back.workbook().sheetCount() == file->workbook().sheetCount();
         for (const auto &[at, expect] : written) {
@@ -326,12 +326,12 @@ void TExcelWorkbook::Open(TExcelApplication &, const std::string &path, OpenFor 
     });
 }
 
-bool TExcelWorkbook::IsOpen() const { return impl_->file.has_value(); }
+bool TExcelWorkbook::isOpen() const { return impl_->file.has_value(); }
 
-const std::string &TExcelWorkbook::Path() const { return impl_->path; }
+const std::string &TExcelWorkbook::path() const { return impl_->path; }
 
-TExcelWorksheet TExcelWorkbook::Worksheet(const std::string &name) {
-    if (!IsOpen()) throw ExcelError(kMsgNotOpen);
+TExcelWorksheet TExcelWorkbook::worksheet(const std::string &name) {
+    if (!isOpen()) throw ExcelError(kMsgNotOpen);
     return guarded(*impl_, [&] {
         const biff8::Workbook &wb = impl_->file->workbook();
         for (std::size_t i = 0; i < wb.sheetCount(); ++i)
@@ -342,29 +342,29 @@ TExcelWorksheet TExcelWorkbook::Worksheet(const std::string &name) {
     });
 }
 
-std::vector<std::string> TExcelWorkbook::SheetNames() const {
+std::vector<std::string> TExcelWorkbook::sheetNames() const {
     std::vector<std::string> out;
-    if (!IsOpen()) return out;
+    if (!isOpen()) return out;
     const biff8::Workbook &wb = impl_->file->workbook();
     for (std::size_t i = 0; i < wb.sheetCount(); ++i) out.push_back(wb.sheetName(i));
     return out;
 }
 
 void TExcelWorkbook::Close(bool saveChanges) {
-    if (!IsOpen()) return;
+    if (!isOpen()) return;
     guarded(*impl_, [&] {
         if (saveChanges && !impl_->written.empty()) impl_->save();
     });
     impl_->close();
 }
 
-const std::string &TExcelWorksheet::Name() const {
-    if (!book_ || !book_->IsOpen()) throw ExcelError(kMsgNoSheet);
+const std::string &TExcelWorksheet::name() const {
+    if (!book_ || !book_->isOpen()) throw ExcelError(kMsgNoSheet);
     return book_->impl_->file->workbook().sheetName(index_);
 }
 
-std::string TExcelWorksheet::ReadCell(const std::string &address) {
-    if (!book_ || !book_->IsOpen()) throw ExcelError(kMsgNoSheet);
+std::string TExcelWorksheet::readCell(const std::string &address) {
+    if (!book_ || !book_->isOpen()) throw ExcelError(kMsgNoSheet);
     TExcelWorkbook::Impl &impl = *book_->impl_;
     return guarded(impl, [&] {
         auto at = parseAddress(address);
@@ -400,16 +400,16 @@ void store(Impl &impl, std::size_t index, const std::string &address, Set &&set)
 
 }  // namespace
 
-void TExcelWorksheet::WriteCell(const std::string &address, const std::string &text) {
+void TExcelWorksheet::writeCell(const std::string &address, const std::string &text) {
     std::optional<double> n = plainNumber(text);
-    if (!n) return WriteText(address, text);
-    if (!book_ || !book_->IsOpen()) throw ExcelError(kMsgNoSheet);
+    if (!n) return writeText(address, text);
+    if (!book_ || !book_->isOpen()) throw ExcelError(kMsgNoSheet);
     store(*book_->impl_, index_, address,
           [&](biff8::Workbook &, biff8::SheetCells &cells, auto row, auto col) { cells.setNumber(row, col, *n); });
 }
 
-void TExcelWorksheet::WriteText(const std::string &address, const std::string &text) {
-    if (!book_ || !book_->IsOpen()) throw ExcelError(kMsgNoSheet);
+void TExcelWorksheet::writeText(const std::string &address, const std::string &text) {
+    if (!book_ || !book_->isOpen()) throw ExcelError(kMsgNoSheet);
     store(*book_->impl_, index_, address, [&](biff8::Workbook &wb, biff8::SheetCells &cells, auto row, auto col) {
         // A cell holds at most 32767 characters (UTF-16 units, as stored).
         if (utf16::fromUtf8(text).size() > 32767)

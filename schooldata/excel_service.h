@@ -2,10 +2,10 @@
 // workbooks "through Excel", this in-process layer does the work itself.
 //
 // One workbook operation runs
-//   TExcelApplication app; app.Connect(); app.SetVisible(false);
+//   TExcelApplication app; app.Connect(); app.setVisible(false);
 //   TExcelWorkbook book; book.Open(app, path);
-//   TExcelWorksheet sheet = book.Worksheet("Data");
-//   sheet.ReadCell("B2"); sheet.WriteCell("B2", "85"); ...
+//   TExcelWorksheet sheet = book.worksheet("Data");
+//   sheet.readCell("B2"); sheet.writeCell("B2", "85"); ...
 //   book.Close(true); app.Quit();
 //
 // From Open to Close the workbook holds an exclusive lock on the file that
@@ -79,7 +79,7 @@ bool IsExcelRunning();
 class TExcelApplication {
 public:
     void Connect();
-    void SetVisible(bool visible);
+    void setVisible(bool visible);
     void Quit();
 };
 
@@ -99,20 +99,20 @@ public:
     // The cell at an address such as "B2" as text: a number in "%g" style
     // (up to 15 significant digits, "." as decimal separator), a text as
     // UTF-8, a blank or missing cell as "", a formula as its cached result.
-    std::string ReadCell(const std::string &address);
+    std::string readCell(const std::string &address);
 
     // Stores `text` in the cell, keeping its formatting:
     //   ""                       -> a blank cell
     //   a plain decimal number   -> a number ("85", "-5", "12.5")
     //   anything else            -> a text
     // A cell holding a shared or array formula is refused.
-    void WriteCell(const std::string &address, const std::string &text);
+    void writeCell(const std::string &address, const std::string &text);
 
     // Stores `text` as a text whatever it spells ("" still makes the cell
     // blank).
-    void WriteText(const std::string &address, const std::string &text);
+    void writeText(const std::string &address, const std::string &text);
 
-    const std::string &Name() const;
+    const std::string &name() const;
 
 private:
     friend class TExcelWorkbook;
@@ -136,15 +136,15 @@ public:
     // があります。…）").
     void Open(TExcelApplication &app, const std::string &path, OpenFor use = OpenFor::Writing);
 
-    bool IsOpen() const;
-    const std::string &Path() const;
+    bool isOpen() const;
+    const std::string &path() const;
 
     // The worksheet of that name: the exact name first, then the same name
     // with ASCII letters compared case-insensitively.
-    TExcelWorksheet Worksheet(const std::string &name);
+    TExcelWorksheet worksheet(const std::string &name);
 
     // The names of the worksheets, in workbook order.
-    std::vector<std::string> SheetNames() const;
+    std::vector<std::string> sheetNames() const;
 
     // With saveChanges and at least one cell written, the workbook replaces
     // the file atomically (a file written beside it, read back and checked,

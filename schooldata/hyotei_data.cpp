@@ -14,7 +14,7 @@ constexpr unsigned kViewpoints = 6;
 
 }  // namespace
 
-std::string THyoteiData::WorkbookPath() const {
+std::string THyoteiData::workbookPath() const {
     if (SelectedGrade < 1 || SelectedGrade > 3) return std::string();
     if (IsYouroku != 0) return GradeFilePath(SelectedGrade, "指導要録評定.xls");
     if (SelectedTerm < 1 || SelectedTerm > 3) return std::string();
@@ -34,7 +34,7 @@ void THyoteiData::ReadHyoteiCell(unsigned sheetNo, unsigned row, unsigned col, c
 }
 
 void THyoteiData::LoadHyotei(std::uint8_t classCount) {
-    const std::string path = WorkbookPath();
+    const std::string path = workbookPath();
     if (path.empty()) throw ExcelError("学年または学期が選択されていません");
 
     LoadPlan plan;
@@ -54,7 +54,7 @@ void THyoteiData::LoadHyotei(std::uint8_t classCount) {
         TExcelWorksheet &data = session.sheet("Data");
         ForEachSlot(classCount, [&](int r) {
             for (int m = 0; m < kSubjects; ++m) {
-                const std::string text = data.ReadCell(CellAddress(1 + m, r + 1));
+                const std::string text = data.readCell(CellAddress(1 + m, r + 1));
                 Hyotei[r][m + 1].Rating = text.empty() ? kEmptyValue : StrictValueByte(text);
             }
         });
@@ -62,7 +62,7 @@ void THyoteiData::LoadHyotei(std::uint8_t classCount) {
             TExcelWorksheet &sheet = session.sheet(std::string(KyokaSheetNames[m]));
             ForEachSlot(classCount, [&](int r) {
                 for (unsigned i = 1; i <= kViewpoints; ++i)
-                    Hyotei[r][m + 1].Kanten[i] = ViewpointByte(sheet.ReadCell(CellAddress(i, r + 1)));
+                    Hyotei[r][m + 1].Kanten[i] = ViewpointByte(sheet.readCell(CellAddress(i, r + 1)));
             });
         }
     };
@@ -73,17 +73,17 @@ void THyoteiData::LoadHyotei(std::uint8_t classCount) {
 void THyoteiData::SaveHyoteiSubject(std::uint8_t classCount, std::uint8_t subject) {
     // Only the nine rated subjects have a column and a viewpoint sheet.
     if (subject >= kSubjects) return;
-    const std::string path = WorkbookPath();
+    const std::string path = workbookPath();
     if (path.empty()) throw ExcelError("学年または学期が選択されていません");
     SaveWorkbook(path, [&](ServiceSession &session) {
         TExcelWorksheet &data = session.sheet("Data");
         ForEachModifiedSlot(Modified, classCount, [&](int r) {
-            data.WriteCell(CellAddress(1 + subject, r + 1), ValueCellText(Hyotei[r][subject + 1].Rating));
+            data.writeCell(CellAddress(1 + subject, r + 1), ValueCellText(Hyotei[r][subject + 1].Rating));
         });
         TExcelWorksheet &sheet = session.sheet(std::string(KyokaSheetNames[subject]));
         ForEachModifiedSlot(Modified, classCount, [&](int r) {
             for (unsigned i = 1; i <= kViewpoints; ++i)
-                sheet.WriteText(CellAddress(i, r + 1), ViewpointText(Hyotei[r][subject + 1].Kanten[i]));
+                sheet.writeText(CellAddress(i, r + 1), ViewpointText(Hyotei[r][subject + 1].Kanten[i]));
         });
     });
     ClearFlags(Modified);

@@ -38,7 +38,7 @@ public:
     void SaveHyoteiSubject(uint8_t classCount, uint8_t subject);
 
     // The rating workbook named by IsYouroku / SelectedGrade / SelectedTerm.
-    std::string WorkbookPath() const;
+    std::string workbookPath() const;
 
     // Reader cell handler (rows and columns from 0; sheet numbers from 1).
     void ReadHyoteiCell(unsigned sheetNo, unsigned row, unsigned col, const std::string &data);

@@ -21,7 +21,7 @@ public:
     // only what the service path raises.
     void LoadKanten();
 
-    std::string WorkbookPath() const;
+    std::string workbookPath() const;
 
     // The reader's cell handler (sheet numbers from 1, rows/columns from 0).
     void ReadKantenCell(unsigned sheetNo, unsigned row, unsigned col, const std::string &data);

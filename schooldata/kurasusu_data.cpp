@@ -8,20 +8,20 @@
 
 namespace dorv {
 
-std::string TKurasuSuData::KurasuSuPath() { return KihonFilePath("KurasuSu.xls"); }
+std::string TKurasuSuData::kurasuSuPath() { return KihonFilePath("KurasuSu.xls"); }
 
-void TKurasuSuData::SetGradeClasses(int grade, std::int64_t count) {
+void TKurasuSuData::setGradeClasses(int grade, std::int64_t count) {
     if (grade < 1 || grade > 3) return;
     GradeClasses[grade] = static_cast<std::uint8_t>(std::clamp<std::int64_t>(count, 0, kMaxClasses));
 }
 
 void TKurasuSuData::ReadKurasuSuCell(unsigned, unsigned row, unsigned col, const std::string &data) {
-    if (row >= 1 && row <= 3 && col == 1) SetGradeClasses(static_cast<int>(row), StrictInt(data));
+    if (row >= 1 && row <= 3 && col == 1) setGradeClasses(static_cast<int>(row), StrictInt(data));
 }
 
 void TKurasuSuData::LoadKurasuSu() {
     LoadPlan plan;
-    plan.path = KurasuSuPath();
+    plan.path = kurasuSuPath();
     plan.kind = WorkbookKind::Master;
     plan.clear = [&] { std::fill(std::begin(GradeClasses), std::end(GradeClasses), std::uint8_t{0}); };
     plan.onReadCell = [&](unsigned s, unsigned row, unsigned col, const std::string &d) {
@@ -30,8 +30,8 @@ void TKurasuSuData::LoadKurasuSu() {
     plan.service = [&](ServiceSession &session) {
         TExcelWorksheet &sheet = session.sheet("KurasuSu");
         for (int g = 1; g <= 3; ++g)
-            SetGradeClasses(g,
-                            LeadingInteger(sheet.ReadCell(CellAddress(1, static_cast<unsigned>(g + 1)))).value_or(0));
+            setGradeClasses(g,
+                            LeadingInteger(sheet.readCell(CellAddress(1, static_cast<unsigned>(g + 1)))).value_or(0));
     };
     LoadWorkbook(plan);
 }

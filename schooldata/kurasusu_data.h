@@ -15,11 +15,11 @@ public:
     // service path raises.
     void LoadKurasuSu();
 
-    static std::string KurasuSuPath();
+    static std::string kurasuSuPath();
 
     // The only way a class count is stored: values outside 0..10 are held
     // to that range.
-    void SetGradeClasses(int grade, std::int64_t count);
+    void setGradeClasses(int grade, std::int64_t count);
 
     // The reader's cell handler (sheet numbers from 1, rows/columns from 0).
     void ReadKurasuSuCell(unsigned sheetNo, unsigned row, unsigned col, const std::string &data);

@@ -8,7 +8,7 @@
 
 namespace dorv {
 
-std::string TNaishinData::WorkbookPath() {
+std::string TNaishinData::workbookPath() {
     if (SelectedGrade < 1 || SelectedGrade > 3 || SelectedTerm < 1 || SelectedTerm > 3) return std::string();
     return GradeFilePath(SelectedGrade, std::string(NaishinFileNames[SelectedTerm]) + ".xls");
 }
@@ -20,7 +20,7 @@ void TNaishinData::ReadNaishinCell(unsigned, unsigned row, unsigned col, const s
 }
 
 void TNaishinData::LoadNaishin(std::uint8_t, std::uint8_t classCount) {
-    const std::string path = WorkbookPath();
+    const std::string path = workbookPath();
     if (path.empty()) throw ExcelError("学年または学期が選択されていません");
 
     LoadPlan plan;
@@ -37,7 +37,7 @@ void TNaishinData::LoadNaishin(std::uint8_t, std::uint8_t classCount) {
         TExcelWorksheet &sheet = session.sheet("Data");
         ForEachSlot(classCount, [&](int r) {
             for (int j = 0; j < kSubjects; ++j) {
-                const std::string text = sheet.ReadCell(CellAddress(1 + j, r + 1));
+                const std::string text = sheet.readCell(CellAddress(1 + j, r + 1));
                 Mark[r][j] = text.empty() ? kEmptyValue : StrictValueByte(text);
             }
         });
@@ -49,12 +49,12 @@ void TNaishinData::LoadNaishin(std::uint8_t, std::uint8_t classCount) {
 void TNaishinData::SaveNaishinSubject(std::uint8_t, std::uint8_t classCount, std::uint8_t subject) {
     // Only the nine subjects B..J have a column.
     if (subject >= kSubjects) return;
-    const std::string path = WorkbookPath();
+    const std::string path = workbookPath();
     if (path.empty()) throw ExcelError("学年または学期が選択されていません");
     SaveWorkbook(path, [&](ServiceSession &session) {
         TExcelWorksheet &sheet = session.sheet("Data");
         ForEachModifiedSlot(Modified, classCount, [&](int r) {
-            sheet.WriteCell(CellAddress(1 + subject, r + 1), ValueCellText(Mark[r][subject]));
+            sheet.writeCell(CellAddress(1 + subject, r + 1), ValueCellText(Mark[r][subject]));
         });
     });
     ClearFlags(Modified);

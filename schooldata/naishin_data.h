@@ -34,7 +34,7 @@ public:
     void CalcNaishinStats(uint8_t subject, uint8_t classCount);
 
     // The school-report workbook of SelectedGrade / SelectedTerm.
-    static std::string WorkbookPath();
+    static std::string workbookPath();
 
     // Reader cell handler (rows and columns from 0; sheet numbers from 1).
     void ReadNaishinCell(unsigned sheetNo, unsigned row, unsigned col, const std::string &data);

@@ -6,13 +6,13 @@
 
 namespace dorv {
 
-std::uint8_t TNameData::SexFromText(std::string_view text) {
+std::uint8_t TNameData::sexFromText(std::string_view text) {
     if (text == "男") return kSexBoy;
     if (text == "女") return kSexGirl;
     return kSexNone;
 }
 
-std::string TNameData::MeiboPath() const { return GradeFilePath(Grade, "名簿.xls"); }
+std::string TNameData::meiboPath() const { return GradeFilePath(Grade, "名簿.xls"); }
 
 void TNameData::loadName(int slot, std::string_view text) {
     Names[slot] = CutBytes(text, kNameBytes);
@@ -22,12 +22,12 @@ void TNameData::loadName(int slot, std::string_view text) {
 void TNameData::ReadMeiboCell(unsigned, unsigned row, unsigned col, const std::string &data) {
     if (row < 1 || row > kSlots) return;
     if (col == 1) loadName(static_cast<int>(row), data);
-    else if (col == 2) Sex[row] = SexFromText(data);
+    else if (col == 2) Sex[row] = sexFromText(data);
 }
 
 void TNameData::LoadMeibo(std::uint8_t classCount) {
     LoadPlan plan;
-    plan.path = MeiboPath();
+    plan.path = meiboPath();
     plan.kind = WorkbookKind::Grade;
     plan.clear = [&] {
         for (int r = 1; r <= kSlots; ++r) {
@@ -42,8 +42,8 @@ void TNameData::LoadMeibo(std::uint8_t classCount) {
     plan.service = [&](ServiceSession &session) {
         TExcelWorksheet &sheet = session.sheet("Data");
         ForEachSlot(classCount, [&](int r) {
-            loadName(r, sheet.ReadCell(CellAddress(1, r + 1)));
-            Sex[r] = SexFromText(sheet.ReadCell(CellAddress(2, r + 1)));
+            loadName(r, sheet.readCell(CellAddress(1, r + 1)));
+            Sex[r] = sexFromText(sheet.readCell(CellAddress(2, r + 1)));
         });
     };
     LoadWorkbook(plan);

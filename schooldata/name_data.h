@@ -29,13 +29,13 @@ public:
     void LoadMeibo(std::uint8_t classCount);
 
     // "名簿.xls" in the folder of Grade.
-    std::string MeiboPath() const;
+    std::string meiboPath() const;
 
     // The reader's cell handler (sheet numbers from 1, rows/columns from 0).
     void ReadMeiboCell(unsigned sheetNo, unsigned row, unsigned col, const std::string &data);
 
     // "男" 0, "女" 1, every other text 3.
-    static std::uint8_t SexFromText(std::string_view text);
+    static std::uint8_t sexFromText(std::string_view text);
 
 private:
     // A name as the workbook holds it: Names gets what fits, Cut says

@@ -16,7 +16,7 @@ int ColumnsOfKind(std::uint8_t testKind) {
 
 }  // namespace
 
-std::string TSotenData::WorkbookPath(std::uint8_t testKind) {
+std::string TSotenData::workbookPath(std::uint8_t testKind) {
     const TestNameSet *names = nullptr;
     if (testKind == 0) names = CurTeikiTestName;
     else if (testKind == 1) names = CurJitsuTestName;
@@ -37,11 +37,11 @@ void TSotenData::ReadJitsuCell(unsigned, unsigned row, unsigned col, const std::
 
 void TSotenData::LoadTest(TTestId id, std::uint8_t classCount) {
     if (id.TestKind > 1) return;
-    Load(id.TestKind, classCount);
+    load(id.TestKind, classCount);
 }
 
-void TSotenData::Load(std::uint8_t testKind, std::uint8_t classCount) {
-    const std::string path = WorkbookPath(testKind);
+void TSotenData::load(std::uint8_t testKind, std::uint8_t classCount) {
+    const std::string path = workbookPath(testKind);
     // Without a selected test there is no workbook to name; an empty path
     // would otherwise be reported as a missing file "".
     if (path.empty()) throw ExcelError("試験が選択されていません");
@@ -62,25 +62,25 @@ void TSotenData::Load(std::uint8_t testKind, std::uint8_t classCount) {
         plan.onReadCell = [&](unsigned s, unsigned row, unsigned col, const std::string &d) {
             ReadJitsuCell(s, row, col, d);
         };
-    plan.service = [&](ServiceSession &session) { ReadExcel(session, classCount, columns); };
+    plan.service = [&](ServiceSession &session) { readExcel(session, classCount, columns); };
     LoadWorkbook(plan);
     ClearFlags(Modified);
 }
 
 void TSotenData::ReadTeikiExcel(ServiceSession &session, std::uint8_t classCount) {
-    ReadExcel(session, classCount, kTeikiColumns);
+    readExcel(session, classCount, kTeikiColumns);
 }
 
-void TSotenData::ReadExcel(ServiceSession &session, std::uint8_t classCount, int columns) {
+void TSotenData::readExcel(ServiceSession &session, std::uint8_t classCount, int columns) {
     TExcelWorksheet &sheet = session.sheet("Data");
     ForEachSlot(classCount, [&](int r) {
-        for (int i = 0; i < columns; ++i) Score[r][i] = ScoreFromText(sheet.ReadCell(CellAddress(1 + i, r + 1)));
+        for (int i = 0; i < columns; ++i) Score[r][i] = ScoreFromText(sheet.readCell(CellAddress(1 + i, r + 1)));
     });
 }
 
 void TSotenData::SaveTest(TTestId id, std::uint8_t classCount) {
     if (id.TestKind > 1) return;
-    Save(id.TestKind, classCount, 0, ColumnsOfKind(id.TestKind) - 1);
+    save(id.TestKind, classCount, 0, ColumnsOfKind(id.TestKind) - 1);
 }
 
 void TSotenData::SaveTestColumn(TTestId id, std::uint8_t classCount, std::uint8_t column) {
@@ -88,17 +88,17 @@ void TSotenData::SaveTestColumn(TTestId id, std::uint8_t classCount, std::uint8_
     // A column outside the test's layout has no cell to go to (column M of a
     // regular test, G of a proficiency test belong to nobody).
     if (column >= ColumnsOfKind(id.TestKind)) return;
-    Save(id.TestKind, classCount, column, column);
+    save(id.TestKind, classCount, column, column);
 }
 
-void TSotenData::Save(std::uint8_t testKind, std::uint8_t classCount, int firstColumn, int lastColumn) {
-    const std::string path = WorkbookPath(testKind);
+void TSotenData::save(std::uint8_t testKind, std::uint8_t classCount, int firstColumn, int lastColumn) {
+    const std::string path = workbookPath(testKind);
     if (path.empty()) throw ExcelError("試験が選択されていません");
     SaveWorkbook(path, [&](ServiceSession &session) {
         TExcelWorksheet &sheet = session.sheet("Data");
         ForEachModifiedSlot(Modified, classCount, [&](int r) {
             for (int i = firstColumn; i <= lastColumn; ++i)
-                sheet.WriteCell(CellAddress(1 + i, r + 1), ValueCellText(Score[r][i]));
+                sheet.writeCell(CellAddress(1 + i, r + 1), ValueCellText(Score[r][i]));
         });
     });
     ClearFlags(Modified);

@@ -68,7 +68,7 @@ public:
     // The score workbook of SelectedGrade / SelectedTest for test kind 0 or
     // 1, by the test names in CurTeikiTestName / CurJitsuTestName; "" for
     // another kind or a missing test-name object.
-    static std::string WorkbookPath(uint8_t testKind);
+    static std::string workbookPath(uint8_t testKind);
 
     // Reader cell handlers (rows and columns from 0; sheet numbers from 1).
     void ReadTeikiCell(unsigned sheetNo, unsigned row, unsigned col, const std::string &data);
@@ -80,9 +80,9 @@ public:
     void ReadTeikiExcel(ServiceSession &session, uint8_t classCount);
 
 private:
-    void Load(uint8_t testKind, uint8_t classCount);
-    void ReadExcel(ServiceSession &session, uint8_t classCount, int columns);
-    void Save(uint8_t testKind, uint8_t classCount, int firstColumn, int lastColumn);
+    void load(uint8_t testKind, uint8_t classCount);
+    void readExcel(ServiceSession &session, uint8_t classCount, int columns);
+    void save(uint8_t testKind, uint8_t classCount, int firstColumn, int lastColumn);
 };
 
 }  // namespace dorv

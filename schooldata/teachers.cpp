@@ -13,9 +13,9 @@ constexpr unsigned kFirstTaughtCol = 4;  // E
 constexpr int kTaughtClasses = 27;       // E..AE
 }  // namespace
 
-std::string TTeachers::ShokuinPath() { return KihonFilePath("Shokuin.xls"); }
+std::string TTeachers::shokuinPath() { return KihonFilePath("Shokuin.xls"); }
 
-void TTeachers::Clear() {
+void TTeachers::clear() {
     for (TTeacherRec &rec : Teacher) rec = TTeacherRec{};
 }
 
@@ -39,9 +39,9 @@ void TTeachers::ReadShokuinCell(unsigned sheetNo, unsigned row, unsigned col, co
 
 void TTeachers::LoadShokuin() {
     LoadPlan plan;
-    plan.path = ShokuinPath();
+    plan.path = shokuinPath();
     plan.kind = WorkbookKind::Master;
-    plan.clear = [&] { Clear(); };
+    plan.clear = [&] { clear(); };
     plan.onReadCell = [&](unsigned s, unsigned row, unsigned col, const std::string &d) {
         ReadShokuinCell(s, row, col, d);
     };
@@ -49,12 +49,12 @@ void TTeachers::LoadShokuin() {
         TExcelWorksheet &sheet = session.sheet("Meibo");
         for (unsigned w = 2; w <= kRecords + 1; ++w) {
             TTeacherRec &rec = Teacher[w - 1];
-            rec.StaffNo = CutBytes(sheet.ReadCell(CellAddress(0, w)), kStaffNoBytes);
-            rec.TeacherName = CutBytes(sheet.ReadCell(CellAddress(1, w)), kNameBytes);
-            rec.Kyoka = KyokaFromText(sheet.ReadCell(CellAddress(2, w)), false);
-            rec.TeacherClass[0] = ClassFromCell(sheet.ReadCell(CellAddress(3, w)), true);
+            rec.StaffNo = CutBytes(sheet.readCell(CellAddress(0, w)), kStaffNoBytes);
+            rec.TeacherName = CutBytes(sheet.readCell(CellAddress(1, w)), kNameBytes);
+            rec.Kyoka = KyokaFromText(sheet.readCell(CellAddress(2, w)), false);
+            rec.TeacherClass[0] = ClassFromCell(sheet.readCell(CellAddress(3, w)), true);
             for (int k = 1; k <= kTaughtClasses; ++k) {
-                std::string text = sheet.ReadCell(CellAddress(kFirstTaughtCol + k - 1, w));
+                std::string text = sheet.readCell(CellAddress(kFirstTaughtCol + k - 1, w));
                 rec.TeacherClass[k] = ClassFromCell(text, false);
                 if (text.empty()) break;
             }

@@ -33,13 +33,13 @@ public:
     // digits whose value is staffNo; 0 when there is none.
     std::uint8_t IndexOfStaffNo(std::int32_t staffNo) const;
 
-    static std::string ShokuinPath();
+    static std::string shokuinPath();
 
     // The reader's cell handler (sheet numbers from 1, rows/columns from 0).
     void ReadShokuinCell(unsigned sheetNo, unsigned row, unsigned col, const std::string &data);
 
 private:
-    void Clear();
+    void clear();
 };
 
 }  // namespace dorv

@@ -6,7 +6,7 @@
 
 namespace dorv {
 
-std::string TestNameSet::WorkbookPath() const { return KihonFilePath(fileName_); }
+std::string TestNameSet::workbookPath() const { return KihonFilePath(fileName_); }
 
 void TestNameSet::ReadTestNameCell(unsigned sheetNo, unsigned row, unsigned col, const std::string &data) {
     if (sheetNo < 1 || sheetNo > 3 || col != 0 || row > 4) return;
@@ -15,7 +15,7 @@ void TestNameSet::ReadTestNameCell(unsigned sheetNo, unsigned row, unsigned col,
 
 void TestNameSet::LoadTestNames() {
     LoadPlan plan;
-    plan.path = WorkbookPath();
+    plan.path = workbookPath();
     plan.kind = WorkbookKind::Master;
     plan.clear = [&] {
         for (auto &grade : TestName)
@@ -27,7 +27,7 @@ void TestNameSet::LoadTestNames() {
     plan.service = [&](ServiceSession &session) {
         for (int g = 1; g <= 3; ++g) {
             TExcelWorksheet &sheet = session.sheet(std::string(NenSheetNames[g - 1]));
-            for (unsigned t = 1; t <= 5; ++t) TestName[g][t] = CutBytes(sheet.ReadCell(CellAddress(0, t)), kNameBytes);
+            for (unsigned t = 1; t <= 5; ++t) TestName[g][t] = CutBytes(sheet.readCell(CellAddress(0, t)), kNameBytes);
         }
     };
     LoadWorkbook(plan);

@@ -19,7 +19,7 @@ public:
     // from empty names. Raises only what the service path raises.
     void LoadTestNames();
 
-    std::string WorkbookPath() const;
+    std::string workbookPath() const;
 
     // The reader's cell handler (sheet numbers from 1, rows/columns from 0).
     void ReadTestNameCell(unsigned sheetNo, unsigned row, unsigned col, const std::string &data);

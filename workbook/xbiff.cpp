@@ -401,7 +401,7 @@ void TXBiff::Open(const std::string &fileName) {
     parse(file.bytes());
 }
 
-void TXBiff::OpenBytes(std::span<const std::uint8_t> fileBytes) { parse(fileBytes); }
+void TXBiff::openBytes(std::span<const std::uint8_t> fileBytes) { parse(fileBytes); }
 
 void TXBiff::parse(std::span<const std::uint8_t> file) {
     // The stream is handed to the walk where it lies: in the file, or, when

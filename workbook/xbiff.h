@@ -56,7 +56,7 @@ public:
 
     // The same walk over the contents of a file already in memory, read where
     // they lie: they must stay unchanged until it returns.
-    void OpenBytes(std::span<const std::uint8_t> fileBytes);
+    void openBytes(std::span<const std::uint8_t> fileBytes);
 
     // The record-layout selector of the last walk: 2 BIFF2 plain file,
     // 3 BIFF3, 4 stream "book" (or plain BIFF4), 5 stream "Workbook" (or plain

@@ -59,15 +59,15 @@ void ExportHenkan(THyoteiData &data, std::uint8_t classCount) {
                 for (int slot : slots) {
                     ++row;
                     const THyoteiRec &rec = data.Hyotei[slot][j + 1];
-                    sheet.WriteCell(CellAddress(0, row), std::to_string(ClassOfSlot(slot) * 100 + NumberOfSlot(slot)));
-                    for (unsigned i = 1; i <= m; ++i) sheet.WriteText(CellAddress(i, row), MarkText(rec.Kanten[i]));
-                    if (rec.Rating == kEmpty) sheet.WriteText(CellAddress(m + 1, row), kDash);
-                    else sheet.WriteCell(CellAddress(m + 1, row), std::to_string(rec.Rating));
+                    sheet.writeCell(CellAddress(0, row), std::to_string(ClassOfSlot(slot) * 100 + NumberOfSlot(slot)));
+                    for (unsigned i = 1; i <= m; ++i) sheet.writeText(CellAddress(i, row), MarkText(rec.Kanten[i]));
+                    if (rec.Rating == kEmpty) sheet.writeText(CellAddress(m + 1, row), kDash);
+                    else sheet.writeCell(CellAddress(m + 1, row), std::to_string(rec.Rating));
                 }
                 // Students of an earlier export who are no longer listed
                 // must not reach the next import.
                 for (unsigned r = row + 1; r <= static_cast<unsigned>(kHenkanLastRow); ++r)
-                    for (unsigned c = 0; c <= m + 1; ++c) sheet.WriteText(CellAddress(c, r), "");
+                    for (unsigned c = 0; c <= m + 1; ++c) sheet.writeText(CellAddress(c, r), "");
             }
         });
     } catch (const WorkbookBusyError &) {

@@ -43,13 +43,13 @@ TfrmPrintIchiran::TfrmPrintIchiran(QWidget *parent) : Form(parent) {
 }
 
 void TfrmPrintIchiran::btnPrintDoClick() {
-    PrintList();
+    printList();
     accept();
 }
 
 void TfrmPrintIchiran::btnCloseClick() { reject(); }
 
-QString TfrmPrintIchiran::PrintList() {
+QString TfrmPrintIchiran::printList() {
     const TCalcTest *calc = CurCalcTest;
     // Nothing computed yet: no job at all.
     if (calc == nullptr || calc->CalcGrade < 1 || calc->CalcGrade > 3 || CurSotenData == nullptr) return {};

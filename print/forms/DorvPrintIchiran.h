@@ -22,7 +22,7 @@ public:
 
     // The print of the button, without the guard; the PDF written, or ""
     // when the job went to a printer or there was nothing to print.
-    QString PrintList();
+    QString printList();
 
 private:
     void btnPrintDoClick();

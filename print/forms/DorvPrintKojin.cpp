@@ -31,7 +31,7 @@ namespace {
 // as the sheet's footnote says.
 void FillMergedCharts(const TCalcTest &calc) {
     if (frmDispDosu == nullptr) return;
-    frmDispDosu->FillCharts();
+    frmDispDosu->fillCharts();
     const GradeBinTable merged = calc.MergeLowBins();
     for (int j = 0; j < TfrmDispDosu::kSubjects; ++j) {
         DosuChart *chart = frmDispDosu->chart(j);

@@ -40,11 +40,11 @@ TfrmPrintKondan::TfrmPrintKondan(QWidget *parent)
 
 TfrmPrintKondan::~TfrmPrintKondan() = default;
 
-void TfrmPrintKondan::formShow() { LoadDataSet(); }
+void TfrmPrintKondan::formShow() { loadDataSet(); }
 
 void TfrmPrintKondan::formClose() { data_.reset(); }
 
-void TfrmPrintKondan::LoadDataSet() {
+void TfrmPrintKondan::loadDataSet() {
     data_ = std::make_unique<KondanData>();
     try {
         BusyScope busy(frmWait);

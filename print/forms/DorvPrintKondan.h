@@ -20,8 +20,8 @@ public:
 
     // The show step's loading (with the busy window); a failure frees what
     // was loaded, closes the form and raises.
-    void LoadDataSet();
-    bool HasDataSet() const { return data_ != nullptr; }
+    void loadDataSet();
+    bool hasDataSet() const { return data_ != nullptr; }
 
 protected:
     void formShow() override;

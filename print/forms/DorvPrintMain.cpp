@@ -86,7 +86,7 @@ void Free(T *&object) {
 
 }  // namespace
 
-TfrmDorvPrint::Loads TfrmDorvPrint::DefaultLoads() {
+TfrmDorvPrint::Loads TfrmDorvPrint::defaultLoads() {
     return {
         [](TTeachers &teachers) { teachers.LoadShokuin(); },
         [](TestNameSet &names) { names.LoadTestNames(); },
@@ -94,7 +94,7 @@ TfrmDorvPrint::Loads TfrmDorvPrint::DefaultLoads() {
     };
 }
 
-TfrmDorvPrint::TfrmDorvPrint(QWidget *parent) : Form(parent), loads_(DefaultLoads()) {
+TfrmDorvPrint::TfrmDorvPrint(QWidget *parent) : Form(parent), loads_(defaultLoads()) {
     setObjectName("frmDorvPrint");
     setBorder(Border::Dialog);
     setWindowTitle("Dorv成績処理－表示・印刷－　");

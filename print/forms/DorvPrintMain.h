@@ -45,7 +45,7 @@ public:
         std::function<void(TestNameSet &)> loadTestNames;
         std::function<void(TCalcTest &)> calculate;
     };
-    static Loads DefaultLoads();
+    static Loads defaultLoads();
     void setLoads(Loads loads) { loads_ = std::move(loads); }
 
     QGroupBox *gbxSelectTest;

@@ -75,7 +75,7 @@ void LoadProficiency(KondanData &data, std::uint8_t i) {
     TSotenData &test = *data.ProficiencyTests[i];
     // A proficiency test not held yet has no workbook: no scores, and the
     // sheet leaves it out.
-    const std::string path = TSotenData::WorkbookPath(1);
+    const std::string path = TSotenData::workbookPath(1);
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(std::filesystem::u8path(path), ec)) {
         for (auto &row : test.Score)

@@ -24,7 +24,7 @@ void TCalcTest::Calculate() {
     auto scores = std::make_unique<TSotenData>();
     scores->LoadTest(TestId, classCount);
 
-    Compute(classCount, *names, *scores);
+    compute(classCount, *names, *scores);
     CalcGrade = grade;
     CalcTestId = TestId;
 

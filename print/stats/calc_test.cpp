@@ -49,15 +49,15 @@ void AssignRanks(const std::int32_t *list, int length, const std::int32_t *total
 
 }  // namespace
 
-void TCalcTest::Compute(std::uint8_t classCount, const TNameData &names, const TSotenData &scores) {
+void TCalcTest::compute(std::uint8_t classCount, const TNameData &names, const TSotenData &scores) {
     ClearTotals();
     ClassCount = std::min<std::uint8_t>(classCount, kClasses);
     AddStudents(names, scores);
     SumClasses();
     SumGradeBySex();
     SumGrade();
-    CalcGradeFigures();
-    BuildRanks(names);
+    calcGradeFigures();
+    buildRanks(names);
 }
 
 void TCalcTest::ClearTotals() {
@@ -190,7 +190,7 @@ void TCalcTest::SumGrade() {
     for (int b = 0; b < kBands; ++b) GradeBin5[b] = GradeBin5BySex[0][b] + GradeBin5BySex[1][b];
 }
 
-void TCalcTest::CalcGradeFigures() {
+void TCalcTest::calcGradeFigures() {
     for (int j = 0; j < kScoredSubjects; ++j) HasScores[j] = GradeCount[j] != 0;
     for (int j = 0; j < kFiveSubjects; ++j) {
         StdDev[j] = StdDeviation(static_cast<std::uint16_t>(GradeCount[j]), GradeSum[j], GradeSumSq[j]);
@@ -198,7 +198,7 @@ void TCalcTest::CalcGradeFigures() {
     }
 }
 
-void TCalcTest::BuildRanks(const TNameData &names) {
+void TCalcTest::buildRanks(const TNameData &names) {
     Zero(RankList);
     Zero(RankListBySex);
     int length = 0;

@@ -8,7 +8,7 @@
 // (index 0 unused), sex group 0 (boys) and 1 (every other sex code),
 // subjects 0..11 (only 0..8 are filled), bands 0..9.
 //
-// Compute() is the pure computation from a roster and a score set; Calculate()
+// compute() is the pure computation from a roster and a score set; Calculate()
 // (calc_load.cpp) loads the selected test around it.
 #pragma once
 
@@ -116,7 +116,7 @@ public:
     // Recomputes everything from a roster and the test's scores for classes
     // 1..classCount (held to 0..10). A slot without a name is no student.
     // Mean keeps its previous value for a subject without scores.
-    void Compute(std::uint8_t classCount, const TNameData &names, const TSotenData &scores);
+    void compute(std::uint8_t classCount, const TNameData &names, const TSotenData &scores);
 
     // Loads the class counts, the roster and the test of TestId for
     // SelectedGrade, then computes. The loads go into objects
@@ -135,8 +135,8 @@ private:
     void SumClasses();
     void SumGradeBySex();
     void SumGrade();
-    void CalcGradeFigures();
-    void BuildRanks(const TNameData &names);
+    void calcGradeFigures();
+    void buildRanks(const TNameData &names);
 };
 
 // Bands 0 and 1 of subjects 0..8 both become half their sum, or 1 when the

@@ -77,9 +77,9 @@ TfrmDispDosu::TfrmDispDosu(QWidget *parent) : Form(parent) {
     setCancelButton(btnClose);
 }
 
-void TfrmDispDosu::formShow() { FillCharts(); }
+void TfrmDispDosu::formShow() { fillCharts(); }
 
-void TfrmDispDosu::FillCharts() {
+void TfrmDispDosu::fillCharts() {
     lblTitle->setText(QString::number(SelectedGrade) + "年" + QString::fromStdString(TestNameOfSelection()) +
                       "テスト　度数分布");
     lblTitle->adjustSize();

@@ -1,7 +1,7 @@
 // The frequency-distribution view: one chart per subject of the selected
 // test, the grade's students in each 10-point band. Its charts are also the
 // ones the individual result sheet prints: that sheet fills them through
-// FillCharts and adds the student's band as series 1.
+// fillCharts and adds the student's band as series 1.
 #pragma once
 
 #include "desktop/form.h"
@@ -26,7 +26,7 @@ public:
     // The title and series 0 of every chart from CurCalcTest and the
     // selection; series 1 emptied; the four charts beyond 英語 hidden for a
     // proficiency test. What each opening does.
-    void FillCharts();
+    void fillCharts();
 
     // Subject j's chart (0..8).
     DosuChart *chart(int subject) const { return charts_[subject]; }

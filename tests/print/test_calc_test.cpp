@@ -45,7 +45,7 @@ struct Grade {
     }
     std::unique_ptr<TCalcTest> compute(int classCount) const {
         auto calc = std::make_unique<TCalcTest>();
-        calc->Compute(static_cast<std::uint8_t>(classCount), *names, *scores);
+        calc->compute(static_cast<std::uint8_t>(classCount), *names, *scores);
         return calc;
     }
 };
@@ -96,7 +96,7 @@ TEST(CalcTestSubjectFigures, SubjectWithoutScoresKeepsItsMeanAndHasNoDeviation) 
     Grade grade({{1, 1, 0, {50, M, 70, 80, 90, M, M, M, M}}, {1, 2, 1, {60, M, 60, 70, 80, M, M, M, M}}});
     auto calc = std::make_unique<TCalcTest>();
     calc->Mean[1] = 42.5f;
-    calc->Compute(1, *grade.names, *grade.scores);
+    calc->compute(1, *grade.names, *grade.scores);
     EXPECT_EQ(calc->GradeCount[1], 0);
     EXPECT_FALSE(calc->HasScores[1]);
     EXPECT_EQ(calc->StdDev[1], 0.0f);
@@ -404,7 +404,7 @@ TEST(CalcTestRecompute, SecondComputeEqualsAFreshOne) {
                  {3, 5, 0, {99, 98, 97, 96, 95, 94, 93, 92, 91}}});
     Grade second({{1, 2, 1, {50, 60, 70, 80, 90, M, M, M, M}}, {1, 3, 0, {55, 65, 75, 85, 95, M, M, M, M}}});
     auto reused = first.compute(3);
-    reused->Compute(1, *second.names, *second.scores);
+    reused->compute(1, *second.names, *second.scores);
     const auto fresh = second.compute(1);
 #define SAME(field) EXPECT_EQ(std::memcmp(&reused->field, &fresh->field, sizeof fresh->field), 0) << #field
     SAME(ClassCount);

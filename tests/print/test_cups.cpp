@@ -247,7 +247,7 @@ TEST_F(PrinterTestSheets, NothingToPrintStartsNoJobAndSaysSo) {
     ExpectEach(*sandbox_, {{form_.get(), form_->btnPrintOne, false}},
                {false, QString::fromStdString("1組" + free + "番には生徒がいないため、印刷するものがありません"), 0});
     // A grade without classes.
-    CurCalcTest->Compute(0, *CurNameData, *CurSotenData);
+    CurCalcTest->compute(0, *CurNameData, *CurSotenData);
     ExpectEach(*sandbox_, {{&ichiran_, ichiran_.btnPrintDo, true}},
                {false, "2年には組がないため、印刷するものがありません", 0});
     ExpectEach(*sandbox_, {{form_.get(), form_->btnPrintOut, true}},
@@ -310,7 +310,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         toPrinter_ = true;
         open(QDate(2026, 6, 15), 1, {0, 3});
-        form_->LoadDataSet();
+        form_->loadDataSet();
         form_->edtClass->setText("1");
         form_->edtNumber->setText("1");
     }

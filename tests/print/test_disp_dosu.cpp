@@ -109,7 +109,7 @@ protected:
             names->Sex[slot] = 0;
             for (int j = 0; j < 9; ++j) scores->Score[slot][j] = s.scores[j];
         }
-        CurCalcTest->Compute(3, *names, *scores);
+        CurCalcTest->compute(3, *names, *scores);
     }
 
     RecordingServices services;
@@ -205,7 +205,7 @@ TEST_F(DispDosu, ProficiencyTestHidesTheFourLastChartsUntilARegularTest) {
 
 TEST_F(DispDosu, OpeningEmptiesWhatTheIndividualSheetAdded) {
     select(0, 2, 4, {{1, 1, {75, 75, 75, 75, 75, 75, 75, 75, 75}}});
-    form.FillCharts();
+    form.fillCharts();
     for (int j = 0; j < 9; ++j)
         for (int b = 0; b < 10; ++b) form.chart(j)->addBar(1, 10 * b + 5, b == 7 ? 1 : 0);
     RunModal(form, [&] {
@@ -244,7 +244,7 @@ TEST_F(DispDosu, AChartWithoutScoresStaysEmptyAfterBarsItHad) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         select(0, 2, 4, {{1, 1, c.before}});
-        form.FillCharts();
+        form.fillCharts();
         if (c.sheetBars)
             for (int b = 0; b < 10; ++b) form.chart(3)->addBar(1, 10 * b + 5, 0);
         ASSERT_FALSE(QtSide(*form.chart(3)).categories.isEmpty());

@@ -51,7 +51,7 @@ struct Grade {
         student(1, 2, "佐藤　花子　　", 1, {85, X, 60, 60, 60, X, 40, 90, X});
         student(2, 1, "鈴木　一郎　　", 0, {100, 100, 100, 100, 100, X, 50, 50, 50});
         student(3, 1, "田中", 1, {0, X, 0, 0, 0});
-        calc->Compute(3, *names, *scores);
+        calc->compute(3, *names, *scores);
         calc->CalcGrade = 2;
         calc->CalcTestId = {testKind, 3};
     }
@@ -131,7 +131,7 @@ TEST(ClassList, RowLines) {
 TEST(ClassList, DeviationOfASubjectWithoutSpreadIs50) {
     Grade grade(1);
     for (int slot : {SlotOf(1, 1), SlotOf(1, 2), SlotOf(2, 1), SlotOf(3, 1)}) grade.scores->Score[slot][2] = 70;
-    grade.calc->Compute(3, *grade.names, *grade.scores);
+    grade.calc->compute(3, *grade.names, *grade.scores);
     ASSERT_EQ(grade.calc->StdDev[2], 0.0f);
     const std::string line = IchiranRowLine(grade.source(), 5, 1, 1);
     EXPECT_EQ(line.substr(cp932::cut(line, 17 + 18).size(), 9), " 70(50.0)") << line;

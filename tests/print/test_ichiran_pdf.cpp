@@ -90,7 +90,7 @@ TEST_F(SampleClassList, EveryClassOnALandscapeA4PageWithItsTextsInAnEmbeddedIpaF
         select(c.grade, c.test, c.kind);
         ASSERT_GT(CurCalcTest->ClassCount, 0);
         ASSERT_GT(CurCalcTest->GradeCount[0], 0);
-        const QString pdf = form_->PrintList();
+        const QString pdf = form_->printList();
         ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
         EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith("成績一覧表_"));
 
@@ -132,7 +132,7 @@ TEST_F(SampleClassList, NamesComeFromTheGradeOfTheStatistics) {
     CurNameData->Grade = 2;
     CurNameData->LoadMeibo(CurKurasuSuData->GradeClasses[2]);
     SelectedGrade = 2;
-    const QString pdf = form_->PrintList();
+    const QString pdf = form_->printList();
     ASSERT_TRUE(QFileInfo::exists(pdf));
     EXPECT_EQ(testing::PdfPageCount(pdf), CurCalcTest->ClassCount);
     const QString page1 = testing::PdfText(pdf, 1);
@@ -158,7 +158,7 @@ TEST_F(SampleClassList, ANameBeyondTheIpaFontsPrintsItsGlyph) {
     ASSERT_LE(slot, kStudentsPerClass);
     const auto printWithName = [&](const char *name) {
         CurNameData->Names[slot] = name;
-        return form_->PrintList();
+        return form_->printList();
     };
     const QString drawn = printWithName("𠮷田　太郎");
     const QString boxed = printWithName("\U0010FFFD田　太郎");
@@ -209,7 +209,7 @@ TEST_F(SampleClassList, PrintButtonPrintsAndClosesCloseButtonOnlyCloses) {
 
 TEST_F(SampleClassList, AGradeWithoutClassesPrintsNothingAndSaysSo) {
     select(3, 1, 0);
-    CurCalcTest->Compute(0, *CurNameData, *CurSotenData);
+    CurCalcTest->compute(0, *CurNameData, *CurSotenData);
     form_->btnPrintDo->click();
     EXPECT_TRUE(home_.pdfs().isEmpty());
     EXPECT_EQ(services_.messages, QStringList{"3年には組がないため、印刷するものがありません"});
@@ -217,7 +217,7 @@ TEST_F(SampleClassList, AGradeWithoutClassesPrintsNothingAndSaysSo) {
 }
 
 TEST_F(SampleClassList, NoStatisticsNoJob) {
-    EXPECT_TRUE(form_->PrintList().isEmpty());
+    EXPECT_TRUE(form_->printList().isEmpty());
     EXPECT_TRUE(home_.pdfs().isEmpty());
     EXPECT_TRUE(services_.messages.isEmpty());
 }

@@ -38,7 +38,7 @@ struct Grade {
             scores->Score[1][j] = a[j];
             scores->Score[2][j] = b[j];
         }
-        calc->Compute(1, *names, *scores);
+        calc->compute(1, *names, *scores);
         calc->CalcGrade = 3;
         calc->CalcTestId = {kind, 2};
     }

@@ -280,7 +280,7 @@ TEST_F(SampleRegularIndividualSheet, EachSheetOfTheGradeIsThatStudentsSheetPrint
         scores_->Score[order[1]][0] = kMissing;
         scores_->Score[order[1]][4] = kMissing;
         scores_->Score[order[2]][2] = kMissing;
-        calc_->Compute(calc_->ClassCount, *names_, *scores_);
+        calc_->compute(calc_->ClassCount, *names_, *scores_);
 
         // The pages checked: the first ones, the first student absent from
         // the whole test and the one after, the last.

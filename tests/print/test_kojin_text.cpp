@@ -37,7 +37,7 @@ struct Grade {
         for (std::size_t j = 0; j < s.size(); ++j) scores->Score[SlotOf(c, n)][j] = s[j];
     }
     void compute(std::uint8_t classes) {
-        calc->Compute(classes, *names, *scores);
+        calc->compute(classes, *names, *scores);
         calc->CalcGrade = 2;
         calc->CalcTestId = {0, 4};
     }

@@ -35,9 +35,9 @@ protected:
 };
 
 TEST_F(SampleConferenceSheets, AllSheetsOnePortraitA4PagePerStudent) {
-    form_->LoadDataSet();
+    form_->loadDataSet();
     expectSelectionUnchanged();
-    ASSERT_TRUE(form_->HasDataSet());
+    ASSERT_TRUE(form_->hasDataSet());
     form_->btnPrintOut->click();
     EXPECT_EQ(form_->result(), QDialog::Accepted);
     ASSERT_EQ(pdfs().size(), 1);
@@ -65,7 +65,7 @@ TEST_F(SampleConferenceSheets, AllSheetsOnePortraitA4PagePerStudent) {
 }
 
 TEST_F(SampleConferenceSheets, OneSheetChecksItsClassAndNumber) {
-    form_->LoadDataSet();
+    form_->loadDataSet();
     const std::string free = std::to_string(testing::LastFreeNumberOfClass1(*names_));
     testing::ExpectOneSheetCases(*form_, *sandbox_,
                                  {
@@ -91,8 +91,8 @@ TEST_F(SampleConferenceSheets, AFailedLoadKeepsTheSelectionAndPrintsNothing) {
     teiki_.LoadTestNames();
     const auto grade1 = std::filesystem::path(sandbox_->gradeFolder(1).toStdString());
     std::filesystem::remove(grade1 / (teiki_.TestName[1][2] + ".xls"));
-    EXPECT_ANY_THROW(form_->LoadDataSet());
-    EXPECT_FALSE(form_->HasDataSet());
+    EXPECT_ANY_THROW(form_->loadDataSet());
+    EXPECT_FALSE(form_->hasDataSet());
     expectSelectionUnchanged();
     form_->btnPrintOut->click();
     EXPECT_TRUE(pdfs().isEmpty());

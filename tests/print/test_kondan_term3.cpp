@@ -55,8 +55,8 @@ TEST_F(SampleThirdTermSheet, FiveRegularTestsAndTheProficiencyTableOnThePage) {
     // Student 1-1 takes every proficiency test, so the table holds all five
     // and would run past the page at its own line step.
     for (int i = 1; i <= 5; ++i) ASSERT_NO_FATAL_FAILURE(takeProficiencyTest(i));
-    form_->LoadDataSet();
-    ASSERT_TRUE(form_->HasDataSet());
+    form_->loadDataSet();
+    ASSERT_TRUE(form_->hasDataSet());
     // The loads went through every term and test; the selection is back.
     EXPECT_EQ(SelectedTerm, 3);
     EXPECT_EQ(SelectedTest, 2);
@@ -100,8 +100,8 @@ TEST_F(SampleThirdTermSheet, FiveRegularTestsAndTheProficiencyTableOnThePage) {
 TEST_F(SampleThirdTermSheet, AProficiencyTestWithoutWorkbookIsATestWithoutScores) {
     for (int i : {1, 2, 4, 5}) ASSERT_NO_FATAL_FAILURE(takeProficiencyTest(i));
     ASSERT_TRUE(QFile::remove(proficiencyWorkbook(3)));
-    form_->LoadDataSet();
-    ASSERT_TRUE(form_->HasDataSet());
+    form_->loadDataSet();
+    ASSERT_TRUE(form_->hasDataSet());
     const QString pdf = printFirstSheet();
     ASSERT_FALSE(pdf.isEmpty());
     const QString text = testing::PdfText(pdf, 1);

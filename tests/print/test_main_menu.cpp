@@ -396,7 +396,7 @@ TEST_F(PrintMenu, OutputButtonsOpenTheirForms) {
 TEST_F(PrintMenu, RealLoadsComputeTheSelectedTestOfTheSampleSchool) {
     const fs::path school = testing::MakeSampleSchool("dorv-print-menu-school");
     std::ofstream(dir / "Dorv.INI") << "[School]\nName=ノルベ第二中学校\n[Work]\ndrive=" << school.string() << "\n";
-    menu.setLoads(TfrmDorvPrint::DefaultLoads());
+    menu.setLoads(TfrmDorvPrint::defaultLoads());
     RunModal(menu, [&] {
         EXPECT_TRUE(services.errors.isEmpty()) << services.errors.join("|").toStdString();
         EXPECT_EQ(CurTeachers->Teacher[1].StaffNo.empty(), false);

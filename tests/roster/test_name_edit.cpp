@@ -397,7 +397,7 @@ TEST_F(NameEdit, ASaveOverAHeldOrReadOnlyRosterFailsAndKeepsTheEdits) {
 
             // Once the roster is free the same button saves the kept edits.
             fs::remove(dorv::DesktopLockFileNames(roster)[0]);
-            if (held.IsOpen()) held.Close(false);
+            if (held.isOpen()) held.Close(false);
             fs::permissions(roster, fs::perms::owner_read | fs::perms::owner_write);
             form->btnClose->click();
             EXPECT_FALSE(form->isVisible());

@@ -366,7 +366,7 @@ TEST_F(RosterCreation, ARosterCreatedInTheGroupsFolderIsTheNextTeachersToSave) {
 
         const ChildRun second = RunAs(kTeacherB, [&] {
             if (const std::string m = prepare(2); m != "(no error)") throw std::runtime_error(m);
-            dorv::SaveWorkbook(roster, [](dorv::ServiceSession &s) { s.sheet("Data").WriteText("B2", "山田太郎"); });
+            dorv::SaveWorkbook(roster, [](dorv::ServiceSession &s) { s.sheet("Data").writeText("B2", "山田太郎"); });
         });
         EXPECT_TRUE(second.ok()) << second.status << " " << second.message;
         Cells expected = rostertest::TemplateCells();
@@ -384,8 +384,8 @@ TEST_F(RosterCreation, AShareThatKeepsNoModesGetsItsRoster) {
     Share(fs::path(folder.data()), kStaffGroup, 0775);
     Share(fs::path(folder.roster(2)).parent_path(), kStaffGroup, 0775);
     FuseShare share(folder.root(), {"--chmod-deny", "--perms=0664,a+D"});
-    ASSERT_TRUE(share.Mounted());
-    dorv::WorkDrive = share.Path().string();
+    ASSERT_TRUE(share.mounted());
+    dorv::WorkDrive = share.path().string();
 
     const ChildRun run = RunAs(kTeacherA, [&] {
         if (const std::string m = prepare(2); m != "(no error)") throw std::runtime_error(m);

@@ -66,10 +66,10 @@ public:
     FuseShare(const FuseShare &) = delete;
     FuseShare &operator=(const FuseShare &) = delete;
 
-    bool Mounted() const { return mounted_; }
+    bool mounted() const { return mounted_; }
     // Where the source is seen through the mount.
     std::filesystem::path operator/(const std::filesystem::path &relative) const { return mountPoint_ / relative; }
-    const std::filesystem::path &Path() const { return mountPoint_; }
+    const std::filesystem::path &path() const { return mountPoint_; }
 
 private:
     std::filesystem::path mountPoint_;

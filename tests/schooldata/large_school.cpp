@@ -104,7 +104,7 @@ void RenameTests(const fs::path &drive, const std::vector<std::string> &names) {
     const DriveScope scope(drive);
     Names before, after;
     before.LoadTestNames();
-    WriteNames(before.WorkbookPath(), names);
+    WriteNames(before.workbookPath(), names);
     after.LoadTestNames();  // as the programs cut them
     for (int g = 1; g <= 3; ++g)
         for (int t = 1; t <= 5; ++t) {

@@ -161,7 +161,7 @@ TEST(AccessScheme, HeldWorkbookIsWaitedForAndNestedOperationRefused) {
     plan.onReadCell = [](unsigned, unsigned, unsigned, const std::string &) {
         throw std::runtime_error("to the service");
     };
-    plan.service = [&](ServiceSession &s) { b2 = s.sheet("Data").ReadCell("B2"); };
+    plan.service = [&](ServiceSession &s) { b2 = s.sheet("Data").readCell("B2"); };
     LoadWorkbook(plan);
 
     EXPECT_EQ(b2, "85");
@@ -232,13 +232,13 @@ TEST(AccessScheme, ReaderFirstThenServiceAndSaveWritesThroughTheService) {
     // written: the file stays as it was.
     plan.onReadCell = [](unsigned, unsigned, unsigned, const std::string &) { throw std::runtime_error("x"); };
     std::string c3;
-    plan.service = [&](ServiceSession &s) { c3 = s.sheet("Data").ReadCell("C3"); };
+    plan.service = [&](ServiceSession &s) { c3 = s.sheet("Data").readCell("C3"); };
     LoadWorkbook(plan);
     EXPECT_EQ(LastLoadPath(), LoadPath::Service);
     EXPECT_EQ(c3, "山田");
     EXPECT_EQ(testing::Stamp(path), before);
 
-    SaveWorkbook(path.string(), [](ServiceSession &s) { s.sheet("Data").WriteCell("D4", "42"); });
+    SaveWorkbook(path.string(), [](ServiceSession &s) { s.sheet("Data").writeCell("D4", "42"); });
     seen.clear();
     plan.onReadCell = [&](unsigned s, unsigned r, unsigned c, const std::string &d) {
         seen.push_back(std::to_string(s) + ":" + CellAddress(c, r + 1) + "=" + d);
@@ -277,7 +277,7 @@ TEST(AccessScheme, FailedSaveLeavesTheFileAndRaises) {
     const auto before = testing::Stamp(path);
     EXPECT_THROW(SaveWorkbook(path.string(),
                               [](ServiceSession &s) {
-                                  s.sheet("Data").WriteCell("B2", "5");
+                                  s.sheet("Data").writeCell("B2", "5");
                                   s.sheet("Missing");
                               }),
                  ExcelError);

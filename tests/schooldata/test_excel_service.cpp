@@ -111,15 +111,15 @@ TEST(ExcelService, WriteCellStoresNumbersOnlyForPlainDecimalTexts) {
     {
         TExcelWorkbook book;
         book.Open(app, file.string());
-        TExcelWorksheet sheet = book.Worksheet("Data");
+        TExcelWorksheet sheet = book.worksheet("Data");
         for (std::size_t i = 0; i < std::size(cases); ++i) {
             std::string addr = "C" + std::to_string(i + 1);
-            sheet.WriteCell(addr, cases[i].text);
-            EXPECT_EQ(sheet.ReadCell(addr), cases[i].readBack) << cases[i].text;
+            sheet.writeCell(addr, cases[i].text);
+            EXPECT_EQ(sheet.readCell(addr), cases[i].readBack) << cases[i].text;
         }
-        sheet.WriteCell("B2", "");  // a text cell made blank
-        sheet.WriteText("D1", "85");
-        sheet.WriteText("D2", "");
+        sheet.writeCell("B2", "");  // a text cell made blank
+        sheet.writeText("D1", "85");
+        sheet.writeText("D2", "");
         book.Close(true);
     }
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -153,13 +153,13 @@ TEST(ExcelService, ReadCellGivesTheReadersTexts) {
     TExcelApplication app;
     TExcelWorkbook book;
     book.Open(app, file.string());
-    TExcelWorksheet s = book.Worksheet("Data");
+    TExcelWorksheet s = book.worksheet("Data");
     struct Case {
         const char *addr, *text;
     };
     for (Case c : {Case{"A1", "番号"}, Case{"A2", "101"}, Case{"B2", "山田"}, Case{"B3", "12.5"}, Case{"Z99", ""},
                    Case{"IV65536", ""}, Case{"a2", "101"}}) {
-        EXPECT_EQ(s.ReadCell(c.addr), c.text) << c.addr;
+        EXPECT_EQ(s.readCell(c.addr), c.text) << c.addr;
     }
     book.Close(false);
 }
@@ -180,20 +180,20 @@ TEST(ExcelService, WorksheetsAreFoundByExactNameFirstThenIgnoringAsciiCase) {
     for (Case c :
          {Case{"Data", "Data"}, Case{"data", "Data"}, Case{"DATA", "Data"}, Case{"data2", "data2"},
           Case{"DATA2", "DATA2"}, Case{"Data2", "DATA2"}, Case{"Ｄａｔａ", "Ｄａｔａ"}, Case{"国語", "国語"}}) {
-        TExcelWorksheet s = book.Worksheet(c.asked);
-        EXPECT_EQ(s.Name(), c.found) << c.asked;
-        EXPECT_EQ(s.ReadCell("A1"), c.found);
+        TExcelWorksheet s = book.worksheet(c.asked);
+        EXPECT_EQ(s.name(), c.found) << c.asked;
+        EXPECT_EQ(s.readCell("A1"), c.found);
     }
     // Case folding is for ASCII letters only.
     try {
-        book.Worksheet("ｄａｔａ");
+        book.worksheet("ｄａｔａ");
         ADD_FAILURE() << "full-width letters folded";
     } catch (const ExcelTemporaryError &) {
         ADD_FAILURE() << "a missing sheet is no temporary failure";
     } catch (const ExcelError &e) {
         EXPECT_NE(std::string(e.what()).find("ｄａｔａ"), std::string::npos) << e.what();
     }
-    EXPECT_FALSE(book.IsOpen()) << "a failed operation closes the workbook";
+    EXPECT_FALSE(book.isOpen()) << "a failed operation closes the workbook";
 }
 
 TEST(ExcelService, AWorkbookWithoutWritesIsLeftUntouched) {
@@ -205,15 +205,15 @@ TEST(ExcelService, AWorkbookWithoutWritesIsLeftUntouched) {
     for (int mode = 0; mode < 3; ++mode) {
         TExcelWorkbook book;
         book.Open(app, file.string());
-        TExcelWorksheet s = book.Worksheet("Data");
-        s.ReadCell("B2");
-        if (mode == 2) s.WriteCell("B2", "変更");
+        TExcelWorksheet s = book.worksheet("Data");
+        s.readCell("B2");
+        if (mode == 2) s.writeCell("B2", "変更");
         book.Close(mode == 0);  // saving without writes; writes without saving
     }
     {
         TExcelWorkbook book;  // dropped without Close
         book.Open(app, file.string());
-        book.Worksheet("Data").WriteCell("A1", "1");
+        book.worksheet("Data").writeCell("A1", "1");
     }
     EXPECT_TRUE(stamp(file) == before);
     EXPECT_TRUE(noStrayFiles(dir.path(), 1));
@@ -227,7 +227,7 @@ TEST(ExcelService, SavingKeepsTheFilesModeAndLeavesNoTemporaryFile) {
     TExcelApplication app;
     TExcelWorkbook book;
     book.Open(app, file.string());
-    book.Worksheet("国語").WriteCell("B5", "3");
+    book.worksheet("国語").writeCell("B5", "3");
     book.Close(true);
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
@@ -248,12 +248,12 @@ TEST(ExcelService, OlderWorkbooksAreSavedAsBiff8WithEverySheetValueAndWidth) {
         TExcelApplication app;
         TExcelWorkbook book;
         book.Open(app, file.string());
-        std::vector<std::string> names = book.SheetNames();
+        std::vector<std::string> names = book.sheetNames();
         ASSERT_FALSE(names.empty());
         if (!before.sheets.empty()) {
             EXPECT_EQ(names, before.sheets);
         }
-        book.Worksheet(names[0]).WriteCell("B2", "77");
+        book.worksheet(names[0]).writeCell("B2", "77");
         book.Close(true);
 
         std::string bytes = ReadBytes(file);
@@ -276,11 +276,11 @@ TEST(ExcelService, TheLockKeepsASecondWriterOutUntilClose) {
     TExcelApplication app;
     TExcelWorkbook first;
     first.Open(app, file.string());
-    first.Worksheet("Data").WriteCell("A3", "1");
+    first.worksheet("Data").writeCell("A3", "1");
     {
         TExcelWorkbook second;
         EXPECT_THROW(second.Open(app, file.string()), ExcelTemporaryError);
-        EXPECT_FALSE(second.IsOpen());
+        EXPECT_FALSE(second.isOpen());
     }
     std::string err;
     EXPECT_EQ(testing::Run({(BinDir() / "xls-set").string(), file.string(), "Data!A4=2"}, nullptr, &err), 3) << err;
@@ -289,9 +289,9 @@ TEST(ExcelService, TheLockKeepsASecondWriterOutUntilClose) {
 
     TExcelWorkbook third;
     third.Open(app, file.string());  // the new file, not the one renamed away
-    EXPECT_EQ(third.Worksheet("Data").ReadCell("A3"), "1");
+    EXPECT_EQ(third.worksheet("Data").readCell("A3"), "1");
     // A failure inside an operation lets go of the lock at once.
-    EXPECT_THROW(third.Worksheet("ありません"), ExcelError);
+    EXPECT_THROW(third.worksheet("ありません"), ExcelError);
     TExcelWorkbook fourth;
     EXPECT_NO_THROW(fourth.Open(app, file.string()));
 }
@@ -320,7 +320,7 @@ TEST(ExcelService, ALockTheFileSystemRefusesIsFinalOneItDoesNotKeepIsDoneWithout
         try {
             FailingLocks locks(c.err);
             book.Open(app, file.string());
-            book.Worksheet("Data").WriteCell("A3", "7");
+            book.worksheet("Data").writeCell("A3", "7");
             book.Close(true);
         } catch (const ExcelTemporaryError &e) {
             temporary = true;
@@ -343,7 +343,7 @@ TEST(ExcelService, ALockTheFileSystemRefusesIsFinalOneItDoesNotKeepIsDoneWithout
         if (c.outcome != Unlocked) {
             EXPECT_TRUE(stamp(file) == before);
         }
-        EXPECT_FALSE(book.IsOpen());
+        EXPECT_FALSE(book.isOpen());
     }
 }
 
@@ -413,8 +413,8 @@ TEST(ExcelService, RefusedInputsGiveAJapaneseMessageAndChangeNothingOnDisk) {
         try {
             book.Open(app, path);
             ASSERT_NE(c.sheet, nullptr) << "opened";
-            TExcelWorksheet s = book.Worksheet(c.sheet);
-            s.WriteCell("B2", "99");
+            TExcelWorksheet s = book.worksheet(c.sheet);
+            s.writeCell("B2", "99");
             book.Close(true);
             ADD_FAILURE() << "no failure";
         } catch (const ExcelTemporaryError &e) {
@@ -427,7 +427,7 @@ TEST(ExcelService, RefusedInputsGiveAJapaneseMessageAndChangeNothingOnDisk) {
             }
             expectJapaneseOnly(msg, {path, "Excel", c.sheet ? c.sheet : ""});
         }
-        EXPECT_FALSE(book.IsOpen());
+        EXPECT_FALSE(book.isOpen());
     }
     std::map<std::string, Stamp> after;
     for (const auto &e : fs::directory_iterator(dir.path()))
@@ -444,7 +444,7 @@ TEST(ExcelService, ASaveThatCannotWriteSaysWhyInJapanese) {
     TExcelApplication app;
     TExcelWorkbook book;
     book.Open(app, file.string());
-    book.Worksheet("Data").WriteCell("B2", "1");
+    book.worksheet("Data").writeCell("B2", "1");
     fs::remove_all(dir / "sub");
     try {
         book.Close(true);
@@ -454,7 +454,7 @@ TEST(ExcelService, ASaveThatCannotWriteSaysWhyInJapanese) {
         EXPECT_NE(msg.find("保存できませんでした"), std::string::npos) << msg;
         expectJapaneseOnly(msg, {file.string()});
     }
-    EXPECT_FALSE(book.IsOpen());
+    EXPECT_FALSE(book.isOpen());
 }
 
 // The link stays a link: the file it leads to, through any number of links,
@@ -487,7 +487,7 @@ TEST(ExcelService, SavingThroughASymbolicLinkReplacesTheFileItLeadsTo) {
         TExcelApplication app;
         TExcelWorkbook book;
         book.Open(app, entry.string());
-        book.Worksheet("Data").WriteCell("B2", "77");
+        book.worksheet("Data").writeCell("B2", "77");
         {
             TExcelWorkbook other;
             EXPECT_THROW(other.Open(app, target.string()), ExcelTemporaryError);
@@ -514,23 +514,23 @@ TEST(ExcelService, UnboundObjectsAndBadAddressesRaise) {
     TempDir dir;
     WriteModel(dir / "a.xls", twoSheets());
     TExcelWorksheet unbound;
-    EXPECT_THROW(unbound.ReadCell("A1"), ExcelError);
+    EXPECT_THROW(unbound.readCell("A1"), ExcelError);
     TExcelWorkbook closed;
-    EXPECT_THROW(closed.Worksheet("Data"), ExcelError);
+    EXPECT_THROW(closed.worksheet("Data"), ExcelError);
     EXPECT_NO_THROW(closed.Close(true));
     TExcelApplication app;
     for (const char *bad : {"", "A", "1", "A0", "IW1", "A65537", "B2C", "$A$1", "Ａ１"}) {
         TExcelWorkbook book;
         book.Open(app, (dir / "a.xls").string());
-        EXPECT_THROW(book.Worksheet("Data").WriteCell(bad, "1"), ExcelError) << bad;
-        EXPECT_FALSE(book.IsOpen()) << bad;
+        EXPECT_THROW(book.worksheet("Data").writeCell(bad, "1"), ExcelError) << bad;
+        EXPECT_FALSE(book.isOpen()) << bad;
     }
     {
         TExcelWorkbook book;
         book.Open(app, (dir / "a.xls").string());
-        book.Worksheet("Data").WriteText("A5", std::string(32767, 'x'));  // the longest a cell holds
-        EXPECT_THROW(book.Worksheet("Data").WriteText("A6", std::string(32768, 'x')), ExcelError);
-        EXPECT_FALSE(book.IsOpen());
+        book.worksheet("Data").writeText("A5", std::string(32767, 'x'));  // the longest a cell holds
+        EXPECT_THROW(book.worksheet("Data").writeText("A6", std::string(32768, 'x')), ExcelError);
+        EXPECT_FALSE(book.isOpen());
     }
 }
 
@@ -554,7 +554,7 @@ TEST(ExcelService, FilesTheSaveFuzzerFoundAreRefusedAtOpen) {
         } catch (const ExcelError &err) {
             EXPECT_NE(std::string(err.what()).find(file.filename().string()), std::string::npos) << err.what();
         }
-        EXPECT_FALSE(book.IsOpen());
+        EXPECT_FALSE(book.isOpen());
         EXPECT_EQ(ReadBytes(file), bytes);
     }
     EXPECT_GT(seen, 0);
@@ -596,7 +596,7 @@ TEST(ExcelService, ASaveThatDoesNotReadBackAsWrittenIsRefused) {
         TExcelApplication app;
         TExcelWorkbook book;
         book.Open(app, file.string());
-        book.Worksheet("Data").WriteText("C3", "CHECKED-TEXT");
+        book.worksheet("Data").writeText("C3", "CHECKED-TEXT");
         try {
             book.Close(true);
             ADD_FAILURE() << "saved";
@@ -606,7 +606,7 @@ TEST(ExcelService, ASaveThatDoesNotReadBackAsWrittenIsRefused) {
                                        .c_str());
         }
         EXPECT_EQ(calls, 1);
-        EXPECT_FALSE(book.IsOpen());
+        EXPECT_FALSE(book.isOpen());
         EXPECT_EQ(stamp(file), before);
         EXPECT_TRUE(noStrayFiles(dir.path(), 1));
     }
@@ -643,17 +643,17 @@ TEST(ExcelService, ADesktopProgramsLockFileKeepsWritersOutButNotReaders) {
                                                  " があります。このファイルを開いているプログラムがなければ、"
                                                  "ロックファイルを削除してください）");
         }
-        EXPECT_FALSE(book.IsOpen());
+        EXPECT_FALSE(book.isOpen());
 
         book.Open(app, file.string(), OpenFor::Reading);
-        EXPECT_EQ(book.Worksheet("Data").ReadCell("B2"), "山田");
-        EXPECT_THROW(book.Worksheet("Data").WriteCell("B2", "1"), ExcelError);
-        EXPECT_FALSE(book.IsOpen());
+        EXPECT_EQ(book.worksheet("Data").readCell("B2"), "山田");
+        EXPECT_THROW(book.worksheet("Data").writeCell("B2", "1"), ExcelError);
+        EXPECT_FALSE(book.isOpen());
         EXPECT_EQ(stamp(file), before);
 
         fs::remove(lock);
         book.Open(app, file.string());
-        book.Worksheet("Data").WriteCell("B2", "1");
+        book.worksheet("Data").writeCell("B2", "1");
         book.Close(true);
         EXPECT_EQ(onDisk(file, 0, 1, 1).number, 1);
     }
@@ -670,7 +670,7 @@ TEST(ExcelService, OnlyTheWorkbooksOwnLockFilesCount) {
     TExcelApplication app;
     TExcelWorkbook book;
     book.Open(app, file.string());
-    book.Worksheet("Data").WriteCell("B2", "1");
+    book.worksheet("Data").writeCell("B2", "1");
     book.Close(true);
     EXPECT_EQ(onDisk(file, 0, 1, 1).number, 1);
 }

@@ -51,14 +51,14 @@ protected:
 
 TEST_F(Ratings, WorkbookOfTermOrRegister) {
     THyoteiData d;
-    EXPECT_EQ(d.WorkbookPath(), term3().string());
+    EXPECT_EQ(d.workbookPath(), term3().string());
     d.IsYouroku = 1;
-    EXPECT_EQ(d.WorkbookPath(), school_.grade(2, "指導要録評定.xls").string());
+    EXPECT_EQ(d.workbookPath(), school_.grade(2, "指導要録評定.xls").string());
     d.IsYouroku = 7;  // any value but 0 is the register, whatever the term
     SelectedTerm = 0;
-    EXPECT_EQ(d.WorkbookPath(), school_.grade(2, "指導要録評定.xls").string());
+    EXPECT_EQ(d.workbookPath(), school_.grade(2, "指導要録評定.xls").string());
     d.IsYouroku = 0;
-    EXPECT_EQ(d.WorkbookPath(), "");
+    EXPECT_EQ(d.workbookPath(), "");
     EXPECT_THROW(d.LoadHyotei(1), ExcelError);
 }
 

@@ -95,7 +95,7 @@ TEST(Roster, PathFollowsItsOwnGrade) {
     SchoolFolder school;
     TNameData roster;
     roster.Grade = 3;
-    EXPECT_EQ(roster.MeiboPath(), school.grade(3, "名簿.xls").string());
+    EXPECT_EQ(roster.meiboPath(), school.grade(3, "名簿.xls").string());
 }
 
 TEST(Roster, MissingWorkbookRaisesAndKeepsFlags) {
@@ -254,7 +254,7 @@ TEST(TestNames, SheetsCountByPositionOnTheReaderPath) {
     EXPECT_EQ(names.TestName[3][2], "");
 
     TJitsuTestName jitsu;
-    EXPECT_EQ(jitsu.WorkbookPath(), school.kihon("JitsuTestName.xls").string());
+    EXPECT_EQ(jitsu.workbookPath(), school.kihon("JitsuTestName.xls").string());
     EXPECT_THROW(jitsu.LoadTestNames(), ExcelError);
 }
 

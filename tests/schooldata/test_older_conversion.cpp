@@ -106,10 +106,10 @@ TEST(OlderWorkbookConversion, BooleansAndErrorsKeepTheirTypeForEveryReader) {
         TExcelApplication app;
         TExcelWorkbook book;
         book.Open(app, file.string());
-        const std::string sheet = book.SheetNames().at(0);
+        const std::string sheet = book.sheetNames().at(0);
         std::map<std::string, std::string> serviceBefore;
-        for (const char *a : cells) serviceBefore[a] = book.Worksheet(sheet).ReadCell(a);
-        book.Worksheet(sheet).WriteCell("C1", "1");
+        for (const char *a : cells) serviceBefore[a] = book.worksheet(sheet).readCell(a);
+        book.worksheet(sheet).writeCell("C1", "1");
         book.Close(true);
 
         // An independent reader sees every cell with the type it had.
@@ -133,7 +133,7 @@ TEST(OlderWorkbookConversion, BooleansAndErrorsKeepTheirTypeForEveryReader) {
 
         TExcelWorkbook again;
         again.Open(app, file.string());
-        for (const char *a : cells) EXPECT_EQ(again.Worksheet(sheet).ReadCell(a), serviceBefore[a]) << a;
+        for (const char *a : cells) EXPECT_EQ(again.worksheet(sheet).readCell(a), serviceBefore[a]) << a;
         again.Close(false);
     }
 }
@@ -154,7 +154,7 @@ TEST(OlderWorkbookConversion, ABiff2SheetKeepsEveryColumnOfItsWidthRanges) {
     TExcelApplication app;
     TExcelWorkbook book;
     book.Open(app, file.string());
-    book.Worksheet(book.SheetNames().at(0)).WriteCell("B2", "1");
+    book.worksheet(book.sheetNames().at(0)).writeCell("B2", "1");
     book.Close(true);
 
     std::map<std::pair<int, int>, int> expected;

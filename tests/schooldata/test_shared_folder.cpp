@@ -35,7 +35,7 @@ using namespace dorv::testing;
 // One cell saved by a teacher through the path every entry form takes.
 ChildRun saveAs(const Teacher &who, const fs::path &file, const std::string &cell, const std::string &value) {
     return RunAs(who, [&] {
-        SaveWorkbook(file.string(), [&](ServiceSession &session) { session.sheet("Data").WriteCell(cell, value); });
+        SaveWorkbook(file.string(), [&](ServiceSession &session) { session.sheet("Data").writeCell(cell, value); });
     });
 }
 
@@ -169,7 +169,7 @@ TEST(SharedFolder, AShareThatRefusesModeChangesIsSavedWhereNoAccessIsLost) {
         Share(folder / "scores.xls", kStaffGroup, c.fileMode);
         const std::string before = bytesOf(folder / "scores.xls");
         FuseShare share(folder, c.options);
-        ASSERT_TRUE(share.Mounted());
+        ASSERT_TRUE(share.mounted());
         const fs::path file = share / "scores.xls";
 
         const ChildRun run = saveAs(c.who, file, "B2", "85");

@@ -88,9 +88,9 @@ void writeThroughService(const fs::path &file) {
     app.Connect();
     TExcelWorkbook book;
     book.Open(app, file.string());
-    TExcelWorksheet sheet = book.Worksheet("Data");
-    sheet.WriteCell("B2", "85");
-    sheet.WriteCell("C3", "新しい記録");
+    TExcelWorksheet sheet = book.worksheet("Data");
+    sheet.writeCell("B2", "85");
+    sheet.writeCell("C3", "新しい記録");
     book.Close(true);
     app.Quit();
 }

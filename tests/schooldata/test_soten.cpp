@@ -51,11 +51,11 @@ protected:
 };
 
 TEST_F(Scores, WorkbookFollowsTheSelectionAndKind) {
-    EXPECT_EQ(TSotenData::WorkbookPath(0), regular().string());
-    EXPECT_EQ(TSotenData::WorkbookPath(1), proficiency().string());
-    EXPECT_EQ(TSotenData::WorkbookPath(2), "");
+    EXPECT_EQ(TSotenData::workbookPath(0), regular().string());
+    EXPECT_EQ(TSotenData::workbookPath(1), proficiency().string());
+    EXPECT_EQ(TSotenData::workbookPath(2), "");
     SelectedTest = 6;
-    EXPECT_EQ(TSotenData::WorkbookPath(0), "");
+    EXPECT_EQ(TSotenData::workbookPath(0), "");
 }
 
 TEST_F(Scores, RegularTestLoadsThroughTheReader) {

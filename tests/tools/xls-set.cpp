@@ -16,7 +16,7 @@ int main(int argc, char **argv) {
     try {
         dorv::TExcelApplication app;
         app.Connect();
-        app.SetVisible(false);
+        app.setVisible(false);
         dorv::TExcelWorkbook book;
         book.Open(app, argv[1]);
         for (int i = 2; i < argc; ++i) {
@@ -27,8 +27,8 @@ int main(int argc, char **argv) {
                 std::fprintf(stderr, "xls-set: bad cell argument: %s\n", argv[i]);
                 return 2;
             }
-            dorv::TExcelWorksheet sheet = book.Worksheet(arg.substr(0, bang));
-            sheet.WriteCell(arg.substr(bang + 1, eq - bang - 1), arg.substr(eq + 1));
+            dorv::TExcelWorksheet sheet = book.worksheet(arg.substr(0, bang));
+            sheet.writeCell(arg.substr(bang + 1, eq - bang - 1), arg.substr(eq + 1));
         }
         book.Close(true);
         app.Quit();

@@ -401,7 +401,7 @@ TEST(Biff8Workbook, AFormulaTextLongerThanOneRecordReadsWholeEverywhere) {
             reader.OnReadCell = [&](TXBiff &, int sheet, int row, int col, int, const std::string &t, bool &) {
                 if (sheet == 1 && row == 1 && col == 1) got = t;
             };
-            reader.OpenBytes(std::span(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size()));
+            reader.openBytes(std::span(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size()));
             return got;
         };
         EXPECT_EQ(readerText(stream), want);

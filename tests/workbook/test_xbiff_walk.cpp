@@ -105,7 +105,7 @@ TEST(XBiffWalk, ProgressOfALargeStreamStaysWithinBounds) {
         EXPECT_GE(p, 0);
         EXPECT_LE(p, 100);
     };
-    reader.OpenBytes(file);
+    reader.openBytes(file);
     EXPECT_TRUE(ordered);
     EXPECT_EQ(last, 100);
     EXPECT_GT(count, 3000u);
@@ -121,7 +121,7 @@ TEST(XBiffWalk, CancelStopsAfterTheWholeRecord) {
         cancel = true;
     };
     reader.OnProgress = [&](TXBiff &, int p) { events.push_back("progress " + std::to_string(p)); };
-    reader.OpenBytes(file);
+    reader.openBytes(file);
     // The MULRK ends 36 bytes into the 54-byte file.
     EXPECT_EQ(events, (Events{"5,2=100", "5,3=1", "5,4=-5", "progress 66", "progress 0"}));
 }
@@ -136,7 +136,7 @@ TEST(XBiffWalk, HandlerExceptionLeavesOpenUnchanged) {
     };
     reader.OnProgress = [&](TXBiff &, int p) { events.push_back("progress " + std::to_string(p)); };
     try {
-        reader.OpenBytes(file);
+        reader.openBytes(file);
         FAIL() << "no exception";
     } catch (const std::invalid_argument &e) {
         EXPECT_STREQ(e.what(), "'1' は整数ではありません");
@@ -333,7 +333,7 @@ TEST(XBiffWalk, EachFileIsReadWholeWhateverWasReadBefore) {
 TEST(XBiffWalk, EventsNotAssignedAreSkipped) {
     TXBiff reader;
     EXPECT_NO_THROW(
-        reader.OpenBytes(biff8File(cat({rk(0, 0, 402), rec(0x007D, B().u16(0).u16(3).u16(2560).zeros(6))}))));
+        reader.openBytes(biff8File(cat({rk(0, 0, 402), rec(0x007D, B().u16(0).u16(3).u16(2560).zeros(6))}))));
     EXPECT_EQ(reader.Progress, 0);
 }
 

@@ -31,7 +31,7 @@ struct Recorder {
     std::vector<std::string> run(const Bytes &file) {
         events.clear();
         cellTexts.clear();
-        reader.OpenBytes(file);
+        reader.openBytes(file);
         return events;
     }
     // Only the cell texts, in order.
