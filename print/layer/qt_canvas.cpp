@@ -42,8 +42,11 @@ QtFont CanvasQFont(const QPaintDevice &device, const CanvasFont &f) {
 }
 
 double CanvasTextWidth(const QPaintDevice &device, const CanvasFont &font, std::string_view utf8) {
-    const QtFont qtFont = CanvasQFont(device, font);
-    return QFontMetricsF(qtFont.font, &device).horizontalAdvance(ToQString(utf8)) * qtFont.scale;
+    return CanvasTextWidth(device, CanvasQFont(device, font), utf8);
+}
+
+double CanvasTextWidth(const QPaintDevice &device, const QtFont &font, std::string_view utf8) {
+    return QFontMetricsF(font.font, &device).horizontalAdvance(ToQString(utf8)) * font.scale;
 }
 
 QtCanvas::QtCanvas(QPagedPaintDevice &device, std::string cannotStart)
@@ -143,8 +146,10 @@ void QtCanvas::drawText(int x, int y, std::string_view utf8) {
 }
 
 double QtCanvas::measureText(const CanvasFont &font, std::string_view utf8) {
-    // Also before the first page, when the painter has not begun.
-    return CanvasTextWidth(device_, font, utf8);
+    // Also before the first page, when the painter has not begun; through
+    // the job's fonts, which the drawing of the measured text takes too.
+    std::string key;
+    return CanvasTextWidth(device_, painterFont(font, key), utf8);
 }
 
 void QtCanvas::drawLine(int x1, int y1, int x2, int y2) {

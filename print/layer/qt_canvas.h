@@ -40,6 +40,7 @@ QtFont CanvasQFont(const QPaintDevice &device, const CanvasFont &font);
 // The advance of `utf8` in `font` on `device`, in units of the coordinates:
 // what a Qt canvas on that device measures.
 double CanvasTextWidth(const QPaintDevice &device, const CanvasFont &font, std::string_view utf8);
+double CanvasTextWidth(const QPaintDevice &device, const QtFont &font, std::string_view utf8);
 
 class QtCanvas : public Canvas {
 public:

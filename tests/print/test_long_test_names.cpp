@@ -104,6 +104,12 @@ protected:
         testing::NameTests(sandbox_->drive(), naming.regular, naming.proficiency);
         SelectedGrade = kGrade;
         fonts_ = std::make_unique<testing::PrintFonts>();
+        freshCanvas();
+    }
+
+    // A blank canvas that measures with the print fonts, for the next print.
+    void freshCanvas() {
+        canvas_ = print::RecordingCanvas();
         canvas_.setTextMeasure(fonts_->measure());
     }
 
@@ -166,8 +172,7 @@ TEST_P(IndividualSheet, EveryPageOfARegularAndAProficiencyTest) {
     for (const TTestId id : {TTestId{0, 4}, TTestId{1, 4}}) {
         SCOPED_TRACE(id.TestKind == 0 ? "regular test" : "proficiency test");
         select(id);
-        canvas_ = print::RecordingCanvas();
-        canvas_.setTextMeasure(fonts_->measure());
+        freshCanvas();
         const KojinSource source{*calc_, *names_, *scores_, testName_, SchoolName, SchoolSection, "令和08"};
         PrintAllStudents(canvas_, *names_, calc_->ClassCount,
                          [&](int c, int n) { PrintKojinText(canvas_, source, c, n); });
@@ -205,8 +210,7 @@ TEST_P(ClassList, EveryPageOfARegularAndAProficiencyTest) {
     for (const TTestId id : {TTestId{0, 4}, TTestId{1, 4}}) {
         SCOPED_TRACE(id.TestKind == 0 ? "regular test" : "proficiency test");
         select(id);
-        canvas_ = print::RecordingCanvas();
-        canvas_.setTextMeasure(fonts_->measure());
+        freshCanvas();
         canvas_.setPageSize(kPortraitHeight, kPortraitWidth);  // landscape
         // The list's columns take every name at the seven characters the
         // roster editor stores (a shorter name moves its row's cells left,
